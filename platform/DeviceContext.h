@@ -1,0 +1,33 @@
+// Inside of a device context handle: the painter it draws with and the drawing state that
+// Win32 keeps per context. Only the layer includes this header.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+
+namespace platform {
+
+struct DeviceContext {
+    QPainter* painter = nullptr;
+    // Set when the context owns an off-screen picture (CImageDC).
+    std::unique_ptr<QImage> image;
+    std::unique_ptr<QPainter> ownPainter;
+    int stretchMode = BLACKONWHITE;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = 2; // OPAQUE
+};
+
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF ToColorRef(const QColor& c) { return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())); }
+
+} // namespace platform
