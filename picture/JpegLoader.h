@@ -1,0 +1,9 @@
+// Decoding a JPEG file into a packed DIB block (8-bit grey with a grey colour table, or 24-bit
+// colour), for _TDIB to adopt.
+#pragma once
+
+#include "WinTypes.h"
+
+// The path of the file; returns a new movable block that the caller owns, or none. libjpeg's
+// messages and "can't open <path>" go to the standard error stream.
+HGLOBAL LoadJpegAsDib(LPCSTR path);
