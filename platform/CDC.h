@@ -1,7 +1,18 @@
-// A device context: the surface a window or an off-screen picture is painted through.
+// A device context: the surface a window or an off-screen picture is painted through, with the
+// drawing state Win32 keeps per context (colours, background mode, font).
 #pragma once
 
+#include "CRect.h"
+#include "CSize.h"
+#include "CString.h"
+#include "WinGdi.h"
 #include "WinTypes.h"
+#include "WinUser.h"
+
+class CFont;
+
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
 
 class CDC {
 public:
@@ -19,6 +30,36 @@ public:
     COLORREF GetPixel(int x, int y) const;
     int SetStretchBltMode(int mode);
     int GetStretchBltMode() const;
+
+    // Saves the drawing state; RestoreDC(-1) returns to the last saved one.
+    int SaveDC();
+    BOOL RestoreDC(int savedDC);
+
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const;
+    COLORREF SetBkColor(COLORREF color);
+    COLORREF GetBkColor() const;
+    int SetBkMode(int mode);
+    int GetBkMode() const;
+    // Returns the font selected before (null when it was the context's default font).
+    CFont* SelectObject(CFont* font);
+    int GetDeviceCaps(int index) const;
+
+    // Text is UTF-8; count -1 means up to the terminating zero.
+    BOOL TextOut(int x, int y, LPCTSTR text, int count);
+    BOOL TextOut(int x, int y, const CString& text);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, const int* dx = nullptr);
+    int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format);
+    int DrawText(const CString& text, LPRECT rect, UINT format);
+    CSize GetTextExtent(LPCTSTR text, int count) const;
+    CSize GetTextExtent(const CString& text) const;
+
+    void FillSolidRect(LPCRECT rect, COLORREF color);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
+    void DrawFocusRect(LPCRECT rect);
+    BOOL DrawIcon(int x, int y, HICON icon);
+    BOOL DrawIcon(POINT point, HICON icon);
 
     HDC m_hDC = nullptr;
 };
@@ -38,3 +79,5 @@ private:
     int m_nWidth;
     int m_nHeight;
 };
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCTSTR text, int count, SIZE* size);

@@ -51,6 +51,8 @@ public:
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* format, va_list args);
     void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Loads a text of the program's string table; FALSE (text unchanged) when there is none.
+    BOOL LoadString(UINT id);
 
     // Replaces every occurrence; returns how many were replaced.
     int Replace(char from, char to);

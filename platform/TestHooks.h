@@ -1,0 +1,49 @@
+// Hooks for tests of the program and of the layer: they replace what a test cannot watch on
+// a screen (message boxes, tooltips) and keep tests away from the user's settings.
+#pragma once
+
+#include "CString.h"
+#include "WinUser.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CToolTipCtrl;
+class CWnd;
+
+namespace platform::testing {
+
+struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+
+// While a handler is set, message boxes are not shown: the handler gets what would be shown
+// and its answer is returned (e.g. IDOK). Null restores real message boxes.
+void SetMessageBoxHandler(std::function<int(const MessageBoxCall&)> handler);
+// Convenience: record every message box and answer IDOK.
+void RecordMessageBoxes(std::vector<MessageBoxCall>* sink);
+
+// Called inside DoModal once the dialog is built, initialised and shown, before its modal loop
+// runs; the test may drive the dialog and end it (EndDialog), which ends DoModal at once.
+void SetModalDialogHandler(std::function<void(CWnd& dialog)> handler);
+
+// The application name of the settings store (normally the executable's file name without
+// extension); empty restores that.
+void SetProfileApplicationName(const std::string& name);
+// The file the profile functions read and write now.
+std::string GetProfileFilePath();
+
+// The text of the tip the control shows right now; empty when it shows none.
+std::string GetShownToolTipText(const CToolTipCtrl& toolTip);
+
+// Creates the toolkit's application object if there is none yet (the C numeric locale is put
+// back to "C" right after) and returns; windows created by tests need it.
+void EnsureApplication();
+
+// Runs the toolkit's queued events (posted messages, timers that are due) for at most ms.
+void ProcessEvents(int ms = 0);
+
+} // namespace platform::testing
