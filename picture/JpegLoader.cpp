@@ -1,0 +1,156 @@
+#include "JpegLoader.h"
+
+#include "GlobalMemory.h"
+#include "TBitmap_Base.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace {
+
+// The interface version the loader is written against.
+constexpr int kJpegLibVersion = 62;
+static_assert(JPEG_LIB_VERSION == kJpegLibVersion, "libjpeg with the version 62 interface is required");
+
+constexpr LONG kInfoHeaderSize = 40;
+constexpr int kGreyColors = 256;
+constexpr LONG kPelsPerMeter75Dpi = 2953;
+// libjpeg's own working memory (whole-picture buffers of progressive files) is bounded, so a
+// header that claims a huge picture fails inside the library instead of exhausting memory.
+constexpr long kMaxDecoderMemory = 512L << 20;
+// Scanlines asked for per call: lets the library hand over several upsampled rows at once.
+constexpr int kRowsPerRead = 16;
+
+// libjpeg's error manager, followed by the point to return to when the library gives up.
+struct CJpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf recovery;
+};
+
+[[noreturn]] void ExitOnJpegError(j_common_ptr cinfo)
+{
+    // The standard output_message writes the library's text and a newline to standard error.
+    (*cinfo->err->output_message)(cinfo);
+    std::longjmp(reinterpret_cast<CJpegErrorManager*>(cinfo->err)->recovery, 1);
+}
+
+void FreeBlock(HGLOBAL block, bool locked)
+{
+    if (block == nullptr)
+        return;
+    if (locked)
+        GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+} // namespace
+
+HGLOBAL LoadJpegAsDib(LPCSTR path)
+{
+    if (path == nullptr)
+        path = "";
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "can't open %s\n", path);
+        return nullptr;
+    }
+
+    jpeg_decompress_struct cinfo{};
+    CJpegErrorManager errorManager{};
+    cinfo.err = jpeg_std_error(&errorManager.pub);
+    errorManager.pub.error_exit = ExitOnJpegError;
+    // Changed after the recovery point is set and needed there: must not live in a register.
+    HGLOBAL volatile block = nullptr;
+    volatile bool locked = false;
+
+    if (setjmp(errorManager.recovery) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        // Nobody else will ever see this block, so it is freed here.
+        FreeBlock(block, locked);
+        return nullptr;
+    }
+
+    // The library checks the size of the structure as compiled here.
+    jpeg_CreateDecompress(&cinfo, kJpegLibVersion, sizeof(jpeg_decompress_struct));
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    // The same samples as the default RGB, in the byte order of DIB rows, so the library can
+    // write straight into the block.
+    if (cinfo.out_color_space == JCS_RGB)
+        cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+
+    int bitCount = 0;
+    int colors = 0;
+    if (cinfo.out_color_space == JCS_GRAYSCALE && cinfo.output_components == 1) {
+        bitCount = 8;
+        colors = kGreyColors;
+    } else if (cinfo.out_color_space == JCS_EXT_BGR && cinfo.output_components == 3) {
+        bitCount = 24;
+    }
+    // Rows are written in place, so they must be exactly as wide and as many as the header says.
+    const bool sameSize = cinfo.output_width == cinfo.image_width && cinfo.output_height == cinfo.image_height;
+    if (bitCount == 0 || !sameSize) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return nullptr;
+    }
+
+    const ULONGLONG width = cinfo.image_width;
+    const ULONGLONG height = cinfo.image_height;
+    const ULONGLONG stride = ((width * ULONGLONG(bitCount) + 31) / 32) * 4;
+    const ULONGLONG blockSize = kInfoHeaderSize + 4 * ULONGLONG(colors) + stride * height;
+    if (blockSize <= TBitmap_Base::kMaxDibSize)
+        block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(blockSize));
+    auto* start = block != nullptr ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (start == nullptr) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        FreeBlock(block, false);
+        return nullptr;
+    }
+    locked = true;
+
+    BITMAPINFOHEADER header{};
+    header.biSize = kInfoHeaderSize;
+    header.biWidth = LONG(width);
+    header.biHeight = LONG(height);
+    header.biPlanes = 1;
+    header.biBitCount = WORD(bitCount);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = DWORD(stride * height);
+    header.biXPelsPerMeter = kPelsPerMeter75Dpi;
+    header.biYPelsPerMeter = kPelsPerMeter75Dpi;
+    header.biClrUsed = DWORD(colors);
+    header.biClrImportant = 0;
+    std::memcpy(start, &header, sizeof header);
+    auto* table = reinterpret_cast<RGBQUAD*>(start + kInfoHeaderSize);
+    for (int i = 0; i < colors; ++i)
+        table[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+    BYTE* firstRow = start + kInfoHeaderSize + 4 * colors;
+
+    // The k-th scanline from the top is DIB row height - 1 - k: the block is bottom-up.
+    JSAMPROW rows[kRowsPerRead];
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION done = cinfo.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(kRowsPerRead, cinfo.output_height - done);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = firstRow + (height - 1 - (done + i)) * stride;
+        // The standard file source never suspends; a call that delivers nothing would repeat.
+        if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
+            break;
+    }
+
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    HGLOBAL result = block;
+    GlobalUnlock(result);
+    return result;
+}
