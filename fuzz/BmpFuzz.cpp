@@ -1,0 +1,71 @@
+// Feeds arbitrary bytes to the BMP reader through a file, with an option text taken from the
+// front of the input: the first byte gives its length.
+#include "CFile.h"
+#include "GlobalMemory.h"
+#include "_TDIB.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string ScratchPath()
+{
+    static const std::string path = [] {
+        std::string pattern = "/tmp/quorvel-bmpfuzz-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0)
+            std::abort();
+        close(fd);
+        return pattern;
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::size_t optionLength = std::min<std::size_t>(data[0] % 32, size - 1);
+    const std::string options(reinterpret_cast<const char*>(data + 1), optionLength);
+    const std::uint8_t* bmp = data + 1 + optionLength;
+    const std::size_t bmpSize = size - 1 - optionLength;
+
+    const std::string path = ScratchPath();
+    {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr)
+            std::abort();
+        std::fwrite(bmp, 1, bmpSize, out);
+        std::fclose(out);
+    }
+    const std::size_t before = platform::LiveGlobalBlocks();
+    {
+        CFile file;
+        if (!file.Open(path.c_str(), CFile::modeRead))
+            std::abort();
+        _TDIB dib;
+        dib.LoadFromFile(&file, options.c_str());
+        if (dib.m_pInfo != nullptr) {
+            // Touch every byte of the block the object describes, so a size that disagrees with
+            // the block shows up here.
+            volatile std::uint8_t sink = 0;
+            const auto* p = reinterpret_cast<const std::uint8_t*>(dib.m_pInfo);
+            for (LONG i = 0; i < dib.m_nDibSize; i += 61)
+                sink = sink + p[i];
+            if (dib.m_nDibSize > 0)
+                sink = sink + p[dib.m_nDibSize - 1];
+            if (GlobalSize(dib.m_hDib) != SIZE_T(dib.m_nDibSize))
+                std::abort();
+        }
+    }
+    if (platform::LiveGlobalBlocks() != before)
+        std::abort(); // a block outlived its object
+    return 0;
+}

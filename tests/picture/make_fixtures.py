@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes small BMP and JPEG files of every kind the picture code reads into a directory.
+
+They serve as seeds for the fuzz targets and as input for the converter's leak check
+(scripts: valgrind over dibconv). JPEG files come from cjpeg (libjpeg-turbo-progs).
+Usage: make_fixtures.py OUTDIR
+"""
+import os
+import struct
+import subprocess
+import sys
+
+
+def file_header(offset, total):
+    return b"BM" + struct.pack("<IHHI", total, 0, 0, offset)
+
+
+def info_header(width, height, bits, compression=0, colors=0, size=40, planes=1):
+    h = struct.pack("<IiiHHIIiiII", size, width, height, planes, bits, compression, 0, 2835, 2835, colors, 0)
+    return (h + b"\0" * size)[:size]
+
+
+def bmp(width, height, bits, pixels, palette=b"", compression=0, colors=0, masks=b"", size=40):
+    head = info_header(width, height, bits, compression, colors, size)
+    offset = 14 + len(head) + len(masks) + len(palette)
+    return file_header(offset, offset + len(pixels)) + head + masks + palette + pixels
+
+
+def stride(width, bits):
+    return (width * bits + 31) // 32 * 4
+
+
+def grey_palette(n):
+    return b"".join(bytes((i * 255 // max(n - 1, 1),) * 3 + (0,)) for i in range(n))
+
+
+def rows(width, height, bits, value):
+    out = bytearray()
+    for y in range(height):
+        row = bytearray(stride(width, bits))
+        for x in range(width * bits // 8):
+            row[x] = value(x, y) & 0xFF
+        out += row
+    return bytes(out)
+
+
+def rle8(width, height):
+    out = bytearray()
+    for y in range(height):
+        out += bytes((width // 2, y & 0xFF))            # a run
+        rest = width - width // 2
+        if rest >= 3:
+            out += bytes((0, rest)) + bytes(range(rest)) + (b"\0" if rest % 2 else b"")
+        out += b"\0\0"
+    return bytes(out + b"\0\1")
+
+
+def rle4(width, height):
+    out = bytearray()
+    for y in range(height):
+        out += bytes((width, 0x12 + y % 4))
+        out += b"\0\0"
+    out += b"\0\2\1\0"                                  # a delta at the end
+    return bytes(out + b"\0\1")
+
+
+def core(width, height, bits, pixels, palette3=b""):
+    offset = 14 + 12 + len(palette3)
+    head = struct.pack("<IHHHH", 12, width, height, 1, bits)
+    return file_header(offset, offset + len(pixels)) + head + palette3 + pixels
+
+
+def array(elements):
+    out = bytearray()
+    for i, element in enumerate(elements):
+        here = len(out)
+        nxt = here + 14 + len(element) if i + 1 < len(elements) else 0
+        out += b"BA" + struct.pack("<IIHH", 14, nxt, 0, 0)
+        e = bytearray(element)
+        struct.pack_into("<I", e, 10, struct.unpack_from("<I", e, 10)[0] + here + 14)
+        out += e
+    return bytes(out)
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    files = {
+        "mono.bmp": bmp(13, 5, 1, rows(13, 5, 1, lambda x, y: 0xA5 ^ y), b"\0\0\0\0\xff\xff\xff\0"),
+        "four.bmp": bmp(9, 4, 4, rows(9, 4, 4, lambda x, y: x * 17 + y), grey_palette(16)),
+        "eight.bmp": bmp(7, 3, 8, rows(7, 3, 8, lambda x, y: x * 30 + y), grey_palette(256)),
+        "eight-short-table.bmp": bmp(7, 3, 8, rows(7, 3, 8, lambda x, y: x % 16), grey_palette(16), colors=16),
+        "rgb555.bmp": bmp(5, 3, 16, rows(5, 3, 16, lambda x, y: x * 7 + y)),
+        "rgb565.bmp": bmp(5, 3, 16, rows(5, 3, 16, lambda x, y: x * 5 + y), compression=3,
+                          masks=struct.pack("<III", 0xF800, 0x07E0, 0x001F)),
+        "bgr24.bmp": bmp(6, 4, 24, rows(6, 4, 24, lambda x, y: x * 11 + y * 3)),
+        "bgrx32.bmp": bmp(3, 2, 32, rows(3, 2, 32, lambda x, y: x * 40 + y)),
+        "top-down.bmp": bmp(4, -3, 24, rows(4, 3, 24, lambda x, y: y * 80)),
+        "rle8.bmp": bmp(10, 4, 8, rle8(10, 4), grey_palette(256), compression=1),
+        "rle4.bmp": bmp(9, 3, 4, rle4(9, 3), grey_palette(16), compression=2),
+        "core8.bmp": core(5, 2, 8, rows(5, 2, 8, lambda x, y: x + y), bytes(range(256)) * 3),
+        "core24.bmp": core(3, 3, 24, rows(3, 3, 24, lambda x, y: x * 60 + y)),
+        "os2-64.bmp": bmp(6, 2, 8, rows(6, 2, 8, lambda x, y: x), grey_palette(256), size=64),
+        "array.bmp": array([bmp(2, 2, 1, rows(2, 2, 1, lambda x, y: 0x80), b"\0\0\0\0\xff\xff\xff\0"),
+                            bmp(3, 1, 24, rows(3, 1, 24, lambda x, y: 0x55))]),
+    }
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+    # JPEG files from PPM/PGM pictures through cjpeg.
+    def pnm(name, magic, width, height, channels):
+        body = bytes(((x * 5 + y * 3 + c * 70) & 0xFF) for y in range(height) for x in range(width)
+                     for c in range(channels))
+        path = os.path.join(out, name)
+        with open(path, "wb") as f:
+            f.write(b"%s\n%d %d\n255\n" % (magic, width, height) + body)
+        return path
+
+    ppm = pnm("colour.ppm", b"P6", 37, 21, 3)
+    pgm = pnm("grey.pgm", b"P5", 19, 33, 1)
+    jobs = [("colour.jpg", [], ppm), ("colour-progressive.jpg", ["-progressive"], ppm),
+            ("colour-444.jpg", ["-sample", "1x1"], ppm), ("grey.jpg", [], pgm),
+            ("restart.jpg", ["-restart", "1"], ppm), ("arith.jpg", ["-arithmetic"], ppm)]
+    for name, args, src in jobs:
+        with open(os.path.join(out, name), "wb") as f:
+            subprocess.run(["cjpeg", "-quality", "85"] + args + [src], stdout=f, check=True)
+    os.remove(ppm)
+    os.remove(pgm)
+
+
+if __name__ == "__main__":
+    main()
