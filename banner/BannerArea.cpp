@@ -1,0 +1,8 @@
+#include "BannerArea.h"
+
+#include "CQuorvelDlg.h"
+
+void InitBannerArea(CQuorvelDlg& dlg)
+{
+    (void)dlg;
+}
