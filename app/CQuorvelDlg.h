@@ -56,6 +56,11 @@ protected:
     void OnChangeGross();
     void OnChangeRate();
     void OnClickedThousands();
+    // The banner area's handlers, defined with the rotation in banner/BannerArea.cpp.
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
 private:
     void ConfigureLinks();

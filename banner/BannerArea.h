@@ -1,8 +1,31 @@
-// The start-up of the banner area of the main dialog.
+// The banner area of the main dialog: its start-up and the rotation step. The dialog's own
+// banner handlers (OnTimer, OnMouseMove, OnSetCursor, OnLButtonDown) are defined in
+// BannerArea.cpp too, next to the state they share.
 #pragma once
+
+#include "CPoint.h"
+#include "WinTypes.h"
 
 class CQuorvelDlg;
 
-// Sets up the banner area once the dialog stands: its size, the start-up picture, its tooltip
-// and the banner rotation.
+// The last position WM_MOUSEMOVE reported to the dialog, in its client coordinates. The hand
+// cursor follows it rather than the pointer's position at the time of WM_SETCURSOR.
+extern CPoint g_ptMouse;
+
+// The banner area's tool in the dialog's tooltip control.
+constexpr UINT_PTR kBannerToolId = 100;
+// The size the area's control gets at start-up, border included.
+constexpr int kBannerWindowWidth = 83;
+constexpr int kBannerWindowHeight = 554;
+// The start-up picture: the program directory followed by "berechnung13.dat".
+constexpr int kStartupPictureNumber = 13;
+
+// Sets up the banner area once the dialog stands: its size and hit rectangle, the seed of the
+// random choice, the start-up picture, its tooltip, and finally the banner list, which starts
+// the rotation.
 void InitBannerArea(CQuorvelDlg& dlg);
+
+// One rotation step: a random banner of the list becomes the picture, click target and tooltip
+// of the area, and the timer is set for the next step with the banner's display time (except
+// when the list holds one banner only, which then stays).
+void ShowRandomBanner(CQuorvelDlg& dlg);

@@ -1,4 +1,5 @@
-// The banner picture area of the main dialog: a static control that shows the current banner.
+// The banner picture area of the main dialog: a static control that paints the current banner
+// picture and nothing else. The dialog does the hit testing, the cursor and the click.
 #pragma once
 
 #include "CStatic.h"
@@ -16,6 +17,18 @@ public:
 
     // What a click on the area opens.
     CString m_strUrl;
-    // The picture shown, owned by the control; none until a banner is loaded.
+    // The picture shown, owned by the control; none until a picture could be loaded.
     _TDIB* m_pDib = nullptr;
+
+    // The client rectangle, from the control's client origin, into which the picture is
+    // stretched: what the sunken client edge leaves of the 83 x 554 control.
+    static constexpr int kPictureWidth = 79;
+    static constexpr int kPictureHeight = 550;
+
+protected:
+    void OnPaint();
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnSetFocus(CWnd* pOldWnd);
 };
