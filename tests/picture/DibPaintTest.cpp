@@ -18,13 +18,15 @@ HGLOBAL MakeBlock(BITMAPINFOHEADER header, const std::vector<DWORD>& masks = {},
     const std::size_t size = 40 + masks.size() * 4 + table.size() * 4 + pixels.size() + extraZeroes;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     auto* p = static_cast<BYTE*>(GlobalLock(h));
-    std::memcpy(p, &header, 40);
-    p += 40;
-    std::memcpy(p, masks.data(), masks.size() * 4);
-    p += masks.size() * 4;
-    std::memcpy(p, table.data(), table.size() * 4);
-    p += table.size() * 4;
-    std::memcpy(p, pixels.data(), pixels.size());
+    auto append = [&p](const void* data, std::size_t bytes) {
+        if (bytes != 0)
+            std::memcpy(p, data, bytes);
+        p += bytes;
+    };
+    append(&header, 40);
+    append(masks.data(), masks.size() * 4);
+    append(table.data(), table.size() * 4);
+    append(pixels.data(), pixels.size());
     GlobalUnlock(h);
     return h;
 }
