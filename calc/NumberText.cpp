@@ -80,16 +80,10 @@ char* FormatNumber(char* destination, double value, int decimals, bool userSepar
     std::string text = platform::FormatFixed(value, decimals);
     const CString* separator = nullptr;
     if (userSeparator) {
+        // For the separator "," this is exactly "." replaced by "," followed by GroupThousands
+        // (the grouping splits at the one ","), done on the plain text without the detour.
         separator = &DecimalSeparator();
-        if (*separator == ",") {
-            CString grouped(text);
-            grouped.Replace(".", ",");
-            if (thousandsPoints)
-                GroupThousands(grouped);
-            text = grouped.str();
-        } else {
-            text = GroupWith(text, separator->str(), ThousandsMark(*separator), thousandsPoints);
-        }
+        text = GroupWith(text, separator->str(), ThousandsMark(*separator), thousandsPoints);
     }
     if (text.size() >= std::size_t(kNumberTextSize)) {
         // Too long for the field: the exponent form keeps the value readable and reads back.

@@ -149,8 +149,11 @@ std::string FormatString(const char* format, va_list args)
         std::string spec = "%" + flags;
         if (width >= 0)
             spec += std::to_string(width);
-        if (precision >= 0)
-            spec += "." + std::to_string(precision);
+        if (precision >= 0) {
+            // Appended in two steps: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+            spec += '.';
+            spec += std::to_string(precision);
+        }
 
         char buffer[128];
         switch (conv) {

@@ -153,9 +153,10 @@ Decimal17 SlowDecimal17(std::uint64_t m, int e)
     }
     std::string text = std::to_string(limbs.back());
     for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
-        char part[16];
-        std::snprintf(part, sizeof part, "%09u", unsigned(*it));
-        text += part;
+        char part[9];
+        for (int i = 8, v = int(*it); i >= 0; --i, v /= 10)
+            part[i] = char('0' + v % 10);
+        text.append(part, sizeof part);
     }
     const int q = int(text.size()) - 1 - fractionDigits;
     std::uint64_t head = 0;

@@ -128,6 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         return "row" + std::to_string(info.index) + "_" + RowName(info.param.text);
     });
 
+TEST_F(NumberText, GroupedTextIsGroupThousandsOfTheCommaText)
+{
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> amount(-1e15, 1e15);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = amount(random) / std::pow(10.0, double(i % 16));
+        const int decimals = i % 4;
+        CString expected(Format(value, decimals, false, false));
+        expected.Replace('.', ',');
+        GroupThousands(expected);
+        ASSERT_EQ(Format(value, decimals, true, true), expected.str()) << value;
+    }
+}
+
 TEST_F(NumberText, LargestAmountsThatFitStayInFixedPoint)
 {
     // 1e60 is held as 9.99999999999999949…e59: 17 digits, then zeros; 82 characters with points.
