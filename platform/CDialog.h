@@ -47,8 +47,10 @@ protected:
 private:
     void OnOKCommand();
     void OnCancelCommand();
-    BOOL BuildFromTemplate(CWnd* parent);
-    void FinishInit();
+    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    BOOL BuildFromTemplate(CWnd* owner);
+    void MoveFocus(bool forward) const;
 
-    friend struct DialogAccess;
+    int m_nModalResult = -1;
+    void* m_pModalLoop = nullptr;
 };

@@ -19,4 +19,5 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    BOOL Undo();
 };

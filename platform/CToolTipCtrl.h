@@ -31,9 +31,4 @@ public:
     BOOL DestroyWindow() override;
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    struct Impl;
-
-private:
-    Impl* m_pImpl;
 };

@@ -4,10 +4,14 @@
 
 #include "WinTypes.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
+#include <vector>
+
+class CFont;
 
 constexpr int BLACKONWHITE = 1;
 constexpr int WHITEONBLACK = 2;
@@ -16,7 +20,18 @@ constexpr int HALFTONE = 4;
 
 namespace platform {
 
+struct DrawingState {
+    int stretchMode = BLACKONWHITE;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = 2; // OPAQUE
+    QFont font;
+    CFont* selectedFont = nullptr;
+};
+
 struct DeviceContext {
+    // Null when the context has nothing to draw on (a window outside its paint event): drawing
+    // then does nothing while measuring still works.
     QPainter* painter = nullptr;
     // Set when the context owns an off-screen picture (CImageDC).
     std::unique_ptr<QImage> image;
@@ -25,6 +40,9 @@ struct DeviceContext {
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = 2; // OPAQUE
+    QFont font;
+    CFont* selectedFont = nullptr;
+    std::vector<DrawingState> saved;
 };
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

@@ -39,6 +39,10 @@ std::string GetProfileFilePath();
 // The text of the tip the control shows right now; empty when it shows none.
 std::string GetShownToolTipText(const CToolTipCtrl& toolTip);
 
+// The interval the window's timer with that id runs with (after the shortest interval and the
+// clamp), or -1 when that timer is not set.
+long long GetTimerInterval(const CWnd& wnd, UINT_PTR id);
+
 // Creates the toolkit's application object if there is none yet (the C numeric locale is put
 // back to "C" right after) and returns; windows created by tests need it.
 void EnsureApplication();

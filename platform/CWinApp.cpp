@@ -1,0 +1,286 @@
+#include "CWinApp.h"
+
+#include "CWnd.h"
+#include "TestHooks.h"
+#include "WindowRecord.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringDecoder>
+
+#include <clocale>
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+std::string g_profileAppOverride;
+
+std::string ExecutableBaseName()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return "quorvel";
+    path[length] = '\0';
+    return QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toStdString();
+}
+
+// Integers as the registry keeps them: 32 bits, signed or unsigned; anything else is no integer.
+bool ParseProfileInt(const QString& text, long long& value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 12)
+        return false;
+    bool ok = false;
+    value = trimmed.toLongLong(&ok, 10);
+    return ok && value >= INT_MIN && value <= static_cast<long long>(UINT_MAX);
+}
+
+bool IsUtf8(const char* text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder(QByteArrayView(text));
+    return !decoder.hasError();
+}
+
+QString Key(LPCTSTR section, LPCTSTR entry)
+{
+    return QString::fromUtf8(section != nullptr ? section : "") + QLatin1Char('/') + QString::fromUtf8(entry);
+}
+
+// A stored value as the program's 8-bit text; nothing when it is no text at all.
+std::optional<std::string> TextOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return platform::FromQString(value.toString());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    case QMetaType::QStringList:
+        // An unquoted comma in a hand-edited file splits the text; put it back together.
+        return platform::FromQString(value.toStringList().join(QLatin1Char(',')));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return platform::FromQString(value.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const MessageMap CWinApp::messageMap{&CCmdTarget::messageMap, {
+    OnCommand(ID_HELP, &CWinApp::OnHelp),
+}};
+
+CWinApp::CWinApp(LPCTSTR appName)
+{
+    g_pApp = this;
+    if (appName != nullptr)
+        m_strAppName = appName;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    if (m_strExeName.IsEmpty()) {
+        m_strExeName = ExecutableBaseName();
+        m_pszExeName = m_strExeName;
+    }
+    if (m_strAppName.IsEmpty())
+        m_strAppName = m_strExeName;
+    m_pszAppName = m_strAppName;
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr)
+        return ExitInstance();
+    QApplication::exec();
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+void CWinApp::SetRegistryKey(LPCTSTR key)
+{
+    m_strRegistryKey = key != nullptr ? key : "";
+    m_pszRegistryKey = m_strRegistryKey;
+    m_pszProfileName = m_pszAppName;
+}
+
+namespace {
+
+std::unique_ptr<QSettings> OpenProfile(const CWinApp* app)
+{
+    platform::EnsureEventBridge();
+    std::string name = g_profileAppOverride;
+    if (name.empty())
+        name = app != nullptr && app->m_pszExeName != nullptr && *app->m_pszExeName != '\0' ? app->m_pszExeName
+                                                                                           : ExecutableBaseName();
+    // Without a registry key the program's own name stands for the organisation.
+    const std::string organisation =
+        app != nullptr && app->m_pszRegistryKey != nullptr && *app->m_pszRegistryKey != '\0' ? app->m_pszRegistryKey : name;
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(organisation.c_str()),
+                                       QString::fromUtf8(name.c_str()));
+}
+
+// A damaged file (a line that is no setting, bytes that are no text) is read as far as it goes;
+// the next write leaves a clean file holding what could be read.
+void RepairIfDamaged(QSettings& settings)
+{
+    if (settings.status() != QSettings::FormatError)
+        return;
+    std::vector<std::pair<QString, QVariant>> readable;
+    for (const QString& key : settings.allKeys())
+        readable.emplace_back(key, settings.value(key));
+    const QString path = settings.fileName();
+    QFile::remove(path);
+    QSettings clean(path, QSettings::NativeFormat);
+    for (const auto& [key, value] : readable)
+        clean.setValue(key, value);
+    clean.sync();
+}
+
+BOOL Write(const CWinApp& app, const std::function<void(QSettings&)>& change)
+{
+    {
+        auto settings = OpenProfile(&app);
+        RepairIfDamaged(*settings);
+    }
+    auto settings = OpenProfile(&app);
+    change(*settings);
+    settings->sync();
+    return settings->status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+} // namespace
+
+UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int nDefault)
+{
+    if (entry == nullptr)
+        return static_cast<UINT>(nDefault);
+    auto settings = OpenProfile(this);
+    const std::optional<std::string> text = TextOf(settings->value(Key(section, entry)));
+    long long value = 0;
+    if (!text || !ParseProfileInt(QString::fromUtf8(text->c_str()), value))
+        return static_cast<UINT>(nDefault);
+    return static_cast<UINT>(value);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR lpszDefault)
+{
+    const CString fallback(lpszDefault);
+    if (entry == nullptr)
+        return fallback;
+    auto settings = OpenProfile(this);
+    const std::optional<std::string> text = TextOf(settings->value(Key(section, entry)));
+    return text ? CString(*text) : fallback;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int nValue)
+{
+    if (entry == nullptr)
+        return FALSE;
+    return Write(*this, [&](QSettings& settings) { settings.setValue(Key(section, entry), nValue); });
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
+{
+    return Write(*this, [&](QSettings& settings) {
+        if (entry == nullptr) {
+            // No entry removes the whole section, no value the entry.
+            settings.remove(QString::fromUtf8(section != nullptr ? section : ""));
+        } else if (value == nullptr) {
+            settings.remove(Key(section, entry));
+        } else if (IsUtf8(value)) {
+            settings.setValue(Key(section, entry), QString::fromUtf8(value));
+        } else {
+            // Bytes that are no UTF-8 are kept exactly, escaped by the store.
+            settings.setValue(Key(section, entry), QByteArray(value));
+        }
+    });
+}
+
+HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(id)); }
+
+HICON CWinApp::LoadIcon(LPCTSTR name) const { return ::LoadIcon(nullptr, name); }
+
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR name) const { return ::LoadCursor(nullptr, name); }
+
+void CWinApp::OnHelp()
+{
+    // The program has no help content; the standard help command has nothing to show.
+}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+HINSTANCE AfxGetInstanceHandle() { return nullptr; }
+
+HINSTANCE AfxGetResourceHandle() { return nullptr; }
+
+BOOL AfxOleInit()
+{
+    platform::EnsureEventBridge();
+    return TRUE;
+}
+
+void AfxEnableControlContainer() {}
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT)
+{
+    CWinApp* app = AfxGetApp();
+    CWnd* owner = app != nullptr ? app->m_pMainWnd : nullptr;
+    const char* caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
+    return MessageBox(owner != nullptr ? owner->m_hWnd : nullptr, text, caption, type);
+}
+
+int AfxMessageBox(UINT idPrompt, UINT type, UINT helpId)
+{
+    CString text;
+    text.LoadString(idPrompt);
+    return AfxMessageBox(text, type, helpId);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    static int s_argc = argc;
+    if (QCoreApplication::instance() == nullptr) {
+        new QApplication(s_argc, argv);
+        // The toolkit sets the numeric locale from the environment; the program relies on "C".
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    platform::EnsureEventBridge();
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 1;
+    if (!app->CWinApp::InitInstance())
+        return 1;
+    if (app->InitInstance())
+        return app->Run();
+    return app->ExitInstance();
+}
+
+void platform::testing::SetProfileApplicationName(const std::string& name) { g_profileAppOverride = name; }
+
+std::string platform::testing::GetProfileFilePath()
+{
+    return OpenProfile(AfxGetApp())->fileName().toStdString();
+}

@@ -1,0 +1,241 @@
+// Message boxes, cursors, system colours and metrics on the toolkit.
+#include "WinUser.h"
+
+#include "TestHooks.h"
+#include "WindowRecord.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleHints>
+
+namespace {
+
+HCURSOR g_cursor = nullptr;
+
+std::function<int(const platform::testing::MessageBoxCall&)>& MessageBoxHandler()
+{
+    static std::function<int(const platform::testing::MessageBoxCall&)> handler;
+    return handler;
+}
+
+QMessageBox::Icon IconFor(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSpec {
+    int id;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> ButtonsFor(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{IDOK, "OK", QMessageBox::AcceptRole}, {IDCANCEL, "Abbrechen", QMessageBox::RejectRole}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "&Abbrechen", QMessageBox::RejectRole},
+                {IDRETRY, "&Wiederholen", QMessageBox::AcceptRole},
+                {IDIGNORE, "&Ignorieren", QMessageBox::AcceptRole}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Ja", QMessageBox::YesRole}, {IDNO, "&Nein", QMessageBox::NoRole}, {IDCANCEL, "Abbrechen", QMessageBox::RejectRole}};
+    case MB_YESNO:
+        return {{IDYES, "&Ja", QMessageBox::YesRole}, {IDNO, "&Nein", QMessageBox::NoRole}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "&Wiederholen", QMessageBox::AcceptRole}, {IDCANCEL, "Abbrechen", QMessageBox::RejectRole}};
+    default:
+        return {{IDOK, "OK", QMessageBox::AcceptRole}};
+    }
+}
+
+QColor PaletteColor(int index)
+{
+    const QPalette palette = QGuiApplication::palette();
+    switch (index) {
+    case COLOR_WINDOW:
+        return palette.color(QPalette::Base);
+    case COLOR_WINDOWTEXT:
+    case COLOR_MENUTEXT:
+        return palette.color(QPalette::WindowText);
+    case COLOR_BTNTEXT:
+        return palette.color(QPalette::ButtonText);
+    case COLOR_BTNFACE:
+    case COLOR_MENU:
+    case COLOR_ACTIVEBORDER:
+    case COLOR_INACTIVEBORDER:
+    case COLOR_APPWORKSPACE:
+    case COLOR_SCROLLBAR:
+        return palette.color(QPalette::Window);
+    case COLOR_BTNSHADOW:
+        return palette.color(QPalette::Dark);
+    case COLOR_BTNHIGHLIGHT:
+        return palette.color(QPalette::Light);
+    case COLOR_3DDKSHADOW:
+        return palette.color(QPalette::Shadow);
+    case COLOR_3DLIGHT:
+        return palette.color(QPalette::Midlight);
+    case COLOR_HIGHLIGHT:
+    case COLOR_ACTIVECAPTION:
+        return palette.color(QPalette::Highlight);
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_CAPTIONTEXT:
+        return palette.color(QPalette::HighlightedText);
+    case COLOR_GRAYTEXT:
+    case COLOR_INACTIVECAPTIONTEXT:
+        return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case COLOR_INACTIVECAPTION:
+        return palette.color(QPalette::Inactive, QPalette::Highlight);
+    case COLOR_INFOTEXT:
+        return palette.color(QPalette::ToolTipText);
+    case COLOR_INFOBK:
+        return palette.color(QPalette::ToolTipBase);
+    case COLOR_HOTLIGHT:
+        return palette.color(QPalette::Link);
+    case COLOR_BACKGROUND:
+    case COLOR_WINDOWFRAME:
+        return palette.color(QPalette::Shadow);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
+{
+    const platform::testing::MessageBoxCall call{text != nullptr ? text : "", caption != nullptr ? caption : "Fehler", type};
+    if (auto& handler = MessageBoxHandler())
+        return handler(call);
+    platform::EnsureEventBridge();
+    platform::Window* owner = platform::Live(hWnd);
+    QMessageBox box(IconFor(type), platform::ToQString(call.caption), platform::ToQString(call.text), QMessageBox::NoButton,
+                    owner != nullptr ? owner->widget.data() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (const ButtonSpec& spec : ButtonsFor(type))
+        buttons.emplace_back(box.addButton(QString::fromUtf8(spec.text), spec.role), spec.id);
+    box.exec();
+    for (const auto& [button, id] : buttons) {
+        if (box.clickedButton() == button)
+            return id;
+    }
+    // Closed without a button: the cancelling answer where there is one.
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+}
+
+BOOL MessageBeep(UINT)
+{
+    if (QApplication::instance() != nullptr)
+        QApplication::beep();
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR old = g_cursor;
+    g_cursor = cursor;
+    platform::ApplyCursor(cursor);
+    return old;
+}
+
+HCURSOR GetCursor() { return g_cursor; }
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (point == nullptr)
+        return FALSE;
+    const QPoint pos = QCursor::pos();
+    *point = POINT{pos.x(), pos.y()};
+    return TRUE;
+}
+
+COLORREF GetSysColor(int index)
+{
+    platform::EnsureEventBridge();
+    const QColor color = PaletteColor(index);
+    return color.isValid() ? RGB(BYTE(color.red()), BYTE(color.green()), BYTE(color.blue())) : 0;
+}
+
+int GetSystemMetrics(int index)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    switch (index) {
+    case SM_CXSCREEN:
+        return screen != nullptr ? screen->geometry().width() : 1024;
+    case SM_CYSCREEN:
+        return screen != nullptr ? screen->geometry().height() : 768;
+    case SM_CXFULLSCREEN:
+        return screen != nullptr ? screen->availableGeometry().width() : 1024;
+    case SM_CYFULLSCREEN:
+        return screen != nullptr ? screen->availableGeometry().height() : 768;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return 3;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return 16;
+    case SM_CYCAPTION:
+        return 22;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return hints != nullptr ? hints->startDragDistance() : 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return hints != nullptr ? 2 * hints->mouseDoubleClickDistance() : 4;
+    case SM_MOUSEPRESENT:
+        return 1;
+    case SM_SWAPBUTTON:
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void platform::testing::SetMessageBoxHandler(std::function<int(const MessageBoxCall&)> handler)
+{
+    MessageBoxHandler() = std::move(handler);
+}
+
+void platform::testing::RecordMessageBoxes(std::vector<MessageBoxCall>* sink)
+{
+    if (sink == nullptr) {
+        MessageBoxHandler() = nullptr;
+        return;
+    }
+    MessageBoxHandler() = [sink](const MessageBoxCall& call) {
+        sink->push_back(call);
+        return IDOK;
+    };
+}

@@ -1,0 +1,237 @@
+// Inside of a window handle: the Qt widget that shows the window and the state Win32 keeps per
+// window (class, styles, id, text of self-drawn windows, font, timers, system menu, icons).
+// Only the layer includes this header.
+#pragma once
+
+#include "CFont.h"
+#include "CMenu.h"
+#include "CRect.h"
+#include "CString.h"
+#include "WinGdi.h"
+#include "WinUser.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CWnd;
+class CMenu;
+class CFont;
+class QPainter;
+class QEvent;
+
+namespace platform {
+
+// The window class: decides the widget and the default window procedure.
+enum class WindowKind { Host, Dialog, Edit, Button, Static, ComboBox, ToolTip };
+
+struct ToolTipState;
+struct DialogState;
+
+// Timers may be removed by their own handler: the toolkit object is deleted once its signal is done.
+struct TimerDeleter {
+    void operator()(QTimer* timer) const
+    {
+        timer->stop();
+        timer->deleteLater();
+    }
+};
+using TimerPtr = std::unique_ptr<QTimer, TimerDeleter>;
+
+struct DialogState {
+    int result = 0;
+    bool ended = false;
+    bool modal = false;
+    bool positioned = false; // moved by the program during its initialisation
+    int baseUnitX = 6;
+    int baseUnitY = 13;
+    int defaultId = IDOK;
+    std::unique_ptr<CFont> font;
+};
+
+struct ToolTipState {
+    struct Tool {
+        HWND hwnd;
+        UINT_PTR id;
+        CRect rect;
+        bool wholeClient;
+        std::string text;
+    };
+    std::vector<Tool> tools;
+    bool active = true;
+    int initial = 500;
+    int autoPop = 5000;
+    int reshow = 100;
+    int current = -1;
+    bool shown = false;
+    bool recentlyShown = false;
+    bool suppressed = false; // after a click or the auto-pop, until the pointer changes tool
+    TimerPtr showTimer;
+    TimerPtr hideTimer;
+    QPoint anchor;
+};
+
+struct Window {
+    WindowKind kind = WindowKind::Host;
+    // A standard control replaced by a self-drawn window keeps its class for default behaviour.
+    bool selfDrawn = false;
+    QPointer<QWidget> widget;
+    CWnd* object = nullptr;              // the attached (permanent) object
+    std::unique_ptr<CWnd> temporary;     // FromHandle's object while none is attached
+    HWND parent = nullptr;
+    std::vector<HWND> children;          // child windows in creation order: template order, tab order
+    std::vector<HWND> owned;             // pop-up windows it owns (tooltips, dialogs), destroyed with it
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    std::string text;                    // the window text of self-drawn windows and dialogs' captions
+    HFONT font = nullptr;
+    std::map<UINT_PTR, TimerPtr> timers;
+    std::unique_ptr<CMenu> systemMenu;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    HICON staticIcon = nullptr;
+    std::unique_ptr<ToolTipState> toolTip;
+    std::unique_ptr<DialogState> dialog;
+    // Painting: the painter of the current paint event (made on demand) and its client origin.
+    QPainter* painter = nullptr;
+    bool inPaint = false;
+    // Mouse tracking requests (leave, hover) for WM_MOUSELEAVE / WM_MOUSEHOVER.
+    bool trackLeave = false;
+    bool trackHover = false;
+    UINT hoverTime = 400;
+    TimerPtr hoverTimer;
+    // The cursor the toolkit control shows by itself (an edit's I-beam), restored by default processing.
+    std::optional<Qt::CursorShape> classCursor;
+    bool destroying = false;
+    // Set while the layer itself sets an edit's text, so that the change is notified once.
+    bool settingText = false;
+};
+
+struct Font {
+    QFont font;
+    LOGFONT logFont{};
+    CFont* wrapper = nullptr;              // FromHandle's object
+    std::unique_ptr<CFont> ownedWrapper;
+};
+
+struct Icon {
+    QPixmap large; // 32 × 32
+    QPixmap small; // 16 × 16
+    std::optional<Qt::CursorShape> cursor;
+    bool shared = false; // system cursors and resource icons live for the whole run
+};
+
+struct MenuItem {
+    UINT flags = 0;
+    UINT_PTR id = 0;
+    std::string text;
+};
+
+struct Menu {
+    std::vector<MenuItem> items;
+    bool system = false;
+    CMenu* wrapper = nullptr;
+    std::unique_ptr<CMenu> ownedWrapper;
+};
+
+// Registry of live handles; a handle that is not live is treated as null everywhere.
+Window* Live(HWND hWnd);
+bool IsLiveFont(HFONT font);
+void RegisterFont(Font* font);
+void UnregisterFont(Font* font);
+bool IsLiveMenu(HMENU menu);
+void RegisterMenu(Menu* menu);
+void UnregisterMenu(Menu* menu);
+Window* FromWidget(const QObject* widget);
+// The nearest window whose widget is the given widget or one of its ancestors.
+Window* FromWidgetOrAncestor(const QWidget* widget);
+
+// Creates a window with the widget for its kind; the widget is a child of the parent's widget.
+HWND CreateWindowRecord(WindowKind kind, const char* text, DWORD style, DWORD exStyle, const QRect& rect, HWND parent,
+                        int id);
+// Replaces a standard control's widget by a self-drawn one in the same place (subclassing by a
+// class that paints itself).
+void MakeSelfDrawn(Window* window);
+// Destroys a window and its children (WM_DESTROY parent first, then the children).
+void DestroyWindowRecord(HWND hWnd);
+
+// Window kinds by class name ("Edit", "Button", …); unknown names are self-drawn windows.
+WindowKind KindFromClassName(const char* className);
+
+// Text: the program's 8-bit text is UTF-8; bytes that are not UTF-8 are read as Windows-1252.
+QString ToQString(const char* text);
+QString ToQString(const std::string& text);
+std::string FromQString(const QString& text);
+// "&x" marks a mnemonic; "&&" is a literal "&".
+QString StripMnemonic(const QString& text);
+
+// Client area: a self-drawn window with WS_EX_CLIENTEDGE has a 2-pixel sunken edge outside it.
+int ClientInset(const Window* window);
+QPoint ClientOrigin(const Window* window);
+
+// Messages: the dispatcher, the message being dispatched, and the queue.
+struct DispatchContext; // defined in the bridge
+LRESULT Dispatch(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultProcessing(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Delivers a queued message (posted, timer): PreTranslateMessage first, then dispatch.
+void DeliverQueued(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+HWND LastFocus();
+// Marks the toolkit event behind the message being dispatched to be processed by the toolkit.
+void RequestToolkitDefault(Window* window);
+void NotifyParent(Window* window, UINT code);
+// Runs PreTranslateMessage from the target up through its parents; true when consumed.
+bool PreTranslate(MSG& msg);
+// Cursor position (screen) and time recorded with the message last taken from the queue.
+void RecordQueuedMessage(const POINT& pt);
+MSG CurrentMessage();
+DWORD MillisecondsSinceStart();
+void EnsureEventBridge();
+// Sends WM_CAPTURECHANGED and updates the capture; null releases it.
+HWND ChangeCapture(HWND hWnd);
+HWND CurrentCapture();
+// The window under the mouse that gets SetCursor's cursor.
+void SetCursorWindow(Window* window);
+void ApplyCursor(HCURSOR cursor);
+void ShowSystemMenu(Window* window, QPoint globalPos);
+// A painter on the window during its paint event (null outside one).
+QPainter* PainterFor(Window* window);
+// The font a window's text is drawn with.
+QFont WindowFont(const Window* window);
+// The dialog font of this platform for a template font.
+QFont ReplacementFont(const char* faceName, int pointSize);
+// Makes (or finds) the Font record for a QFont; owned by the layer for the whole run.
+HFONT SharedFont(const QFont& font);
+LOGFONT LogFontOf(const QFont& font);
+QFont QFontOf(const LOGFONT& logFont);
+
+Icon* LookUpIcon(HICON icon);
+// The tooltip class's messages (TTM_*); handled is false for messages it leaves to the default.
+LRESULT ToolTipProc(Window* window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+void DestroyToolTipState(Window* window);
+// The system menu of a top-level window, made with the standard items on first use.
+CMenu* SystemMenuOf(Window* window, bool revert);
+// Gives a font object exactly the given toolkit font.
+void AttachQFont(CFont& font, const QFont& qfont);
+// The test hook run inside DoModal once the dialog shows (see TestHooks.h).
+std::function<void(CWnd&)>& ModalDialogHandler();
+// Whether Shift was held with the key event being translated.
+bool ShiftWithCurrentKey();
+// Pixels of an icon for a given size (32 or 16).
+QPixmap IconPixmap(HICON icon, int size);
+
+// Mouse tracking for WM_MOUSELEAVE and WM_MOUSEHOVER (what TrackMouseEvent asks for).
+void TrackMouse(HWND hWnd, bool leave, bool hover, UINT hoverTime, bool cancel);
+
+} // namespace platform
