@@ -24,7 +24,8 @@ const MessageMapEntry* MessageMap::Find(UINT message, WPARAM wParam, LPARAM lPar
         for (const auto& entry : map->entries) {
             if (entry.message != message)
                 continue;
-            if ((message == WM_COMMAND || message == WM_NOTIFY) && (entry.code != code || entry.id != id))
+            if ((message == WM_COMMAND || message == WM_NOTIFY) && !entry.anyCodeAndId &&
+                (entry.code != code || entry.id != id))
                 continue;
             return &entry;
         }

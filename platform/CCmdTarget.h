@@ -27,8 +27,9 @@
 //   void (UINT nType, int cx, int cy)  WM_SIZE
 //   void (CWnd*, CPoint)           WM_CONTEXTMENU (screen coordinates)
 //   LRESULT (WPARAM, LPARAM)       any message, unpacked by the handler
-// Handlers of void type answer 0. WM_COMMAND entries match (notification code, control id);
-// WM_NOTIFY entries match (NMHDR code, control id) and take void (NMHDR*, LRESULT* pResult).
+// Handlers of void type answer 0; an OnMessage entry takes every WM_COMMAND or WM_NOTIFY.
+// OnCommand entries match (notification code, control id);
+// OnNotify entries match (NMHDR code, control id) and take void (NMHDR*, LRESULT* pResult).
 #pragma once
 
 #include "CDC.h"
@@ -46,6 +47,9 @@ struct MessageMapEntry {
     UINT code; // WM_COMMAND and WM_NOTIFY: the notification code
     UINT id;   // WM_COMMAND and WM_NOTIFY: the control or command id (low 16 bits)
     std::function<LRESULT(CCmdTarget& target, WPARAM wParam, LPARAM lParam)> call;
+    // Made by OnMessage: takes the message whatever its code and id (a catch-all WM_COMMAND or
+    // WM_NOTIFY handler).
+    bool anyCodeAndId = false;
 };
 
 struct MessageMap {
@@ -89,7 +93,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)())
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
                 (platform::detail::Target<T>(t).*handler)();
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -98,7 +102,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(UINT, CPoint))
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM w, LPARAM l) -> LRESULT {
                 (platform::detail::Target<T>(t).*handler)(static_cast<UINT>(w), platform::detail::PointOf(l));
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -107,7 +111,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(UINT_PTR))
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM w, LPARAM) -> LRESULT {
                 (platform::detail::Target<T>(t).*handler)(static_cast<UINT_PTR>(w));
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -117,7 +121,7 @@ MessageMapEntry OnMessage(UINT message, BOOL (T::*handler)(CWnd*, UINT, UINT))
                 return (platform::detail::Target<T>(t).*handler)(MessageMapWindow(reinterpret_cast<HWND>(w)),
                                                                  LOWORD(static_cast<DWORD_PTR>(l)),
                                                                  HIWORD(static_cast<DWORD_PTR>(l)));
-            }};
+            }, true};
 }
 
 template <class T>
@@ -129,7 +133,7 @@ MessageMapEntry OnMessage(UINT message, BOOL (T::*handler)(CDC*))
                 const BOOL result = (platform::detail::Target<T>(t).*handler)(&dc);
                 dc.Detach();
                 return result;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -138,7 +142,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(UINT, LPARAM))
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM w, LPARAM l) -> LRESULT {
                 (platform::detail::Target<T>(t).*handler)(static_cast<UINT>(w), l);
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -146,7 +150,7 @@ MessageMapEntry OnMessage(UINT message, HCURSOR (T::*handler)())
 {
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
                 return reinterpret_cast<LRESULT>((platform::detail::Target<T>(t).*handler)());
-            }};
+            }, true};
 }
 
 template <class T>
@@ -155,7 +159,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(BOOL))
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM w, LPARAM) -> LRESULT {
                 (platform::detail::Target<T>(t).*handler)(static_cast<BOOL>(w));
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -165,7 +169,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(UINT, UINT, UINT))
                 (platform::detail::Target<T>(t).*handler)(static_cast<UINT>(w), LOWORD(static_cast<DWORD_PTR>(l)),
                                                           HIWORD(static_cast<DWORD_PTR>(l)));
                 return 0;
-            }};
+            }, true};
 }
 
 // WM_SETFOCUS and WM_KILLFOCUS carry the other window in wParam, WM_CAPTURECHANGED in lParam.
@@ -176,7 +180,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(CWnd*))
                 const auto other = message == WM_CAPTURECHANGED ? static_cast<UINT_PTR>(l) : w;
                 (platform::detail::Target<T>(t).*handler)(MessageMapWindow(reinterpret_cast<HWND>(other)));
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -184,7 +188,7 @@ MessageMapEntry OnMessage(UINT message, UINT (T::*handler)())
 {
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
                 return (platform::detail::Target<T>(t).*handler)();
-            }};
+            }, true};
 }
 
 template <class T>
@@ -194,7 +198,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(UINT, int, int))
                 (platform::detail::Target<T>(t).*handler)(static_cast<UINT>(w), LOWORD(static_cast<DWORD_PTR>(l)),
                                                           HIWORD(static_cast<DWORD_PTR>(l)));
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -204,7 +208,7 @@ MessageMapEntry OnMessage(UINT message, void (T::*handler)(CWnd*, CPoint))
                 (platform::detail::Target<T>(t).*handler)(MessageMapWindow(reinterpret_cast<HWND>(w)),
                                                           platform::detail::PointOf(l));
                 return 0;
-            }};
+            }, true};
 }
 
 template <class T>
@@ -212,7 +216,7 @@ MessageMapEntry OnMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM))
 {
     return {message, 0, 0, [handler](CCmdTarget& t, WPARAM w, LPARAM l) -> LRESULT {
                 return (platform::detail::Target<T>(t).*handler)(w, l);
-            }};
+            }, true};
 }
 
 // A control notification (WM_COMMAND with the code in the high word of wParam and the id in

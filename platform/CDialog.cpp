@@ -203,7 +203,7 @@ INT_PTR CDialog::DoModal()
         if (!hWnd->dialog->positioned)
             CenterWindow(owner);
         hWnd->widget->show();
-        hWnd->widget->activateWindow();
+        platform::ActivateNow(hWnd->widget);
         if (auto& handler = platform::ModalDialogHandler(); handler && Live(hWnd) != nullptr && !hWnd->dialog->ended)
             handler(*this);
         if (Live(hWnd) != nullptr && !hWnd->dialog->ended) {
@@ -218,7 +218,7 @@ INT_PTR CDialog::DoModal()
     if (disableOwner && owner != nullptr && Live(owner->m_hWnd) != nullptr) {
         owner->EnableWindow(TRUE);
         if (owner->m_hWnd->widget != nullptr)
-            owner->m_hWnd->widget->activateWindow();
+            platform::ActivateNow(owner->m_hWnd->widget);
     }
     return result;
 }
@@ -238,7 +238,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
         if (!hWnd->dialog->positioned)
             CenterWindow(pParentWnd);
         hWnd->widget->show();
-        hWnd->widget->activateWindow();
+        platform::ActivateNow(hWnd->widget);
     }
     return TRUE;
 }

@@ -488,12 +488,12 @@ BOOL CWnd::ShowWindow(int command)
     case SW_SHOWNORMAL:
         widget->isWindow() ? widget->showNormal() : widget->show();
         if (widget->isWindow())
-            widget->activateWindow();
+            platform::ActivateNow(widget);
         break;
     default:
         widget->show();
         if (widget->isWindow() && command == SW_SHOW)
-            widget->activateWindow();
+            platform::ActivateNow(widget);
         break;
     }
     return wasVisible;
@@ -606,8 +606,12 @@ int CWnd::SetDlgCtrlID(int id)
 CWnd* CWnd::SetFocus()
 {
     CWnd* old = GetFocus();
-    if (QWidget* widget = WidgetOf(m_hWnd))
+    if (QWidget* widget = WidgetOf(m_hWnd)) {
+        // Focus moves into another top-level window only by activating it, as on Windows.
+        if (QWidget* top = widget->window(); top->isVisible() && !top->isActiveWindow())
+            platform::ActivateNow(top);
         widget->setFocus(Qt::OtherFocusReason);
+    }
     return old;
 }
 

@@ -163,6 +163,9 @@ HWND CreateWindowRecord(WindowKind kind, const char* text, DWORD style, DWORD ex
 // Replaces a standard control's widget by a self-drawn one in the same place (subclassing by a
 // class that paints itself).
 void MakeSelfDrawn(Window* window);
+// Makes a shown top-level window the active one before returning, as showing a window does on
+// Windows; the toolkit alone would activate it only once its events run.
+void ActivateNow(QWidget* topLevel);
 // Destroys a window and its children (WM_DESTROY parent first, then the children).
 void DestroyWindowRecord(HWND hWnd);
 

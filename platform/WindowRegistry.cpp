@@ -190,6 +190,8 @@ QWidget* MakeWidget(WindowKind kind, DWORD style, DWORD exStyle, const QString& 
     }
     // A self-drawn window: its painting and input are its messages.
     auto* host = new QWidget(parent, (style & WS_CHILD) == 0 ? Qt::Window : Qt::Widget);
+    if (host->isWindow())
+        host->setWindowTitle(text);
     return host;
 }
 
@@ -317,9 +319,12 @@ HWND CreateWindowRecord(WindowKind kind, const char* text, DWORD style, DWORD ex
     if (parentWindow != nullptr)
         ((style & WS_CHILD) != 0 ? parentWindow->children : parentWindow->owned).push_back(window);
     ConnectNotifications(window);
-    if ((style & WS_VISIBLE) != 0)
+    if ((style & WS_VISIBLE) != 0) {
         widget->setVisible(true);
-    else if ((style & WS_CHILD) != 0)
+        // A visible top-level window becomes the active one as it is created; tips never do.
+        if (widget->isWindow() && kind != WindowKind::ToolTip)
+            ActivateNow(widget);
+    } else if ((style & WS_CHILD) != 0)
         widget->setVisible(false);
     return window;
 }
@@ -519,6 +524,13 @@ QFont WindowFont(const Window* window)
     if (window != nullptr && window->widget != nullptr)
         return window->widget->font();
     return QApplication::font();
+}
+
+void ActivateNow(QWidget* topLevel)
+{
+    topLevel->activateWindow();
+    if (topLevel->isVisible() && QApplication::activeWindow() != topLevel)
+        QApplication::setActiveWindow(topLevel);
 }
 
 } // namespace platform

@@ -1,0 +1,122 @@
+// The dialog as a whole: its controls, keys, system menu and About box.
+#include "DialogFixture.h"
+
+#include "CAboutDlg.h"
+#include "CMenu.h"
+#include "TestHooks.h"
+#include "resource.h"
+
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+TEST_F(DialogTest, TabCyclesThroughVisibleTabStops)
+{
+    RunDialog([&](CQuorvelDlg&) {
+        ASSERT_EQ(FocusId(), IDC_EDIT_NET);
+        std::vector<int> order;
+        for (int i = 0; i < 7; ++i) {
+            PressKey(Qt::Key_Tab);
+            order.push_back(FocusId());
+        }
+        EXPECT_EQ(order, (std::vector<int>{IDC_EDIT_RATE, IDC_EDIT_VAT, IDC_EDIT_GROSS, IDC_EDIT_COUNTRY_RATE,
+                                           IDC_COMBO_COUNTRY, IDCANCEL, IDC_EDIT_NET}));
+    });
+}
+
+TEST_F(DialogTest, EnterLeavesTheDialogOpenAndUnchanged)
+{
+    bool stillOpen = false;
+    RunDialog([&](CQuorvelDlg& dlg) {
+        Type(dlg.m_editNet, "100");
+        PressKey(Qt::Key_Return);
+        dlg.m_editGross.SetFocus();
+        PressKey(Qt::Key_Enter);
+        platform::testing::ProcessEvents(50);
+        stillOpen = IsWindow(dlg.m_hWnd) && dlg.IsWindowVisible();
+        EXPECT_STREQ(Text(dlg.m_editNet), "100");
+        EXPECT_STREQ(Text(dlg.m_editGross), "116,00");
+        EXPECT_STREQ(Text(dlg.m_editVat), "16,00");
+    });
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(DialogTest, EscapeEndsTheDialogAndSaves)
+{
+    const INT_PTR result = RunDialog([&](CQuorvelDlg& dlg) {
+        Type(dlg.m_editNet, "50");
+        PressKey(Qt::Key_Escape);
+        platform::testing::ProcessEvents(50);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_STREQ(Stored("NETTO"), "50");
+}
+
+TEST_F(DialogTest, VisibleAndHiddenControls)
+{
+    RunDialog([&](CQuorvelDlg& dlg) {
+        for (int id : {IDOK, IDC_LINK_SPONSOR, IDC_CHECK_THOUSANDS})
+            EXPECT_FALSE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+        for (int id : {IDC_EDIT_NET, IDC_EDIT_RATE, IDC_EDIT_VAT, IDC_EDIT_GROSS, IDC_EDIT_COUNTRY_RATE, IDC_COMBO_COUNTRY,
+                       IDCANCEL, IDC_LINK_HOME, IDC_LINK_MAKER, IDC_BANNER})
+            EXPECT_TRUE(dlg.GetDlgItem(id)->IsWindowVisible()) << id;
+        CString caption;
+        dlg.GetWindowText(caption);
+        EXPECT_STREQ(caption, "Mehrwertsteuerberechnung");
+        EXPECT_STREQ(Text(*dlg.GetDlgItem(IDCANCEL)), "Beenden");
+        // Can be minimised, neither resized nor maximised.
+        const DWORD style = dlg.GetStyle();
+        EXPECT_TRUE(style & WS_MINIMIZEBOX);
+        EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+        EXPECT_FALSE(style & WS_THICKFRAME);
+        // The icon shown when minimised and dragged is the program's.
+        ASSERT_NE(dlg.m_hIcon, nullptr);
+        EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
+        EXPECT_EQ(dlg.GetIcon(TRUE), dlg.m_hIcon);
+        EXPECT_EQ(dlg.GetIcon(FALSE), dlg.m_hIcon);
+    });
+}
+
+TEST_F(DialogTest, SystemMenuOpensTheAboutBox)
+{
+    std::vector<std::string> aboutTexts;
+    int aboutBoxes = 0;
+    RunDialog([&](CQuorvelDlg& dlg) {
+        CMenu* menu = dlg.GetSystemMenu(FALSE);
+        ASSERT_NE(menu, nullptr);
+        const int count = static_cast<int>(menu->GetMenuItemCount());
+        ASSERT_GE(count, 2);
+        EXPECT_TRUE(menu->GetMenuState(count - 2, MF_BYPOSITION) & MF_SEPARATOR);
+        EXPECT_EQ(menu->GetMenuItemID(count - 1), IDM_ABOUTBOX);
+        CString entry;
+        menu->GetMenuString(count - 1, entry, MF_BYPOSITION);
+        EXPECT_STREQ(entry, "Inf&o über Tellaryn...");
+
+        Type(dlg.m_editNet, "100");
+        platform::testing::SetModalDialogHandler([&](CWnd& wnd) {
+            auto* about = dynamic_cast<CAboutDlg*>(&wnd);
+            ASSERT_NE(about, nullptr);
+            ++aboutBoxes;
+            CString text;
+            about->GetWindowText(text);
+            aboutTexts.emplace_back(text.GetString());
+            about->GetDlgItem(IDOK)->GetWindowText(text);
+            aboutTexts.emplace_back(text.GetString());
+            about->EndDialog(IDOK);
+        });
+        dlg.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX);
+        dlg.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX | 0xF); // the system's low bits do not matter
+        platform::testing::SetModalDialogHandler(nullptr);
+        EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+        EXPECT_STREQ(Text(dlg.m_editNet), "100");
+        EXPECT_STREQ(Text(dlg.m_editGross), "116,00");
+    });
+    EXPECT_EQ(aboutBoxes, 2);
+    ASSERT_GE(aboutTexts.size(), 2u);
+    EXPECT_EQ(aboutTexts[0], "Über das Programm");
+    EXPECT_EQ(aboutTexts[1], "OK");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The link control on a real X server: a real click opens the address through xdg-open (a stub
+// on PATH that records its arguments), a real drag delivers the address to a drop target in
+// another process.
+#include "LinkTestSupport.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A real X server: the headless platform opens no addresses and runs no drags. Set before the
+// first fixture makes the toolkit.
+const bool g_onX11 = setenv("QT_QPA_PLATFORM", "xcb", 1) == 0;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LinkX11Test : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("link-x11-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        m_log = m_dir / "xdg-open.log";
+        std::ofstream stub(m_dir / "xdg-open");
+        // Each argument framed on a line of its own, so that a split argument shows.
+        stub << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" << m_log.string() << "'; done\n";
+        stub.close();
+        fs::permissions(m_dir / "xdg-open", fs::perms::owner_all);
+        m_oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        setenv("PATH", (m_dir.string() + ":" + m_oldPath).c_str(), 1);
+        ASSERT_TRUE(g_onX11);
+    }
+    void TearDown() override
+    {
+        LinkTest::TearDown();
+        setenv("PATH", m_oldPath.c_str(), 1);
+        fs::remove_all(m_dir);
+    }
+
+    // Runs the toolkit's events until the file exists, at most about ten seconds.
+    static bool PumpUntilExists(const fs::path& path)
+    {
+        for (int i = 0; i < 400 && !fs::exists(path); ++i)
+            platform::testing::ProcessEvents(25);
+        platform::testing::ProcessEvents(50);
+        return fs::exists(path);
+    }
+
+    CPoint OnScreen(CPoint client)
+    {
+        m_link.ClientToScreen(&client);
+        return client;
+    }
+
+    fs::path m_dir;
+    fs::path m_log;
+    std::string m_oldPath;
+};
+
+QString Number(int n) { return QString::number(n); }
+
+} // namespace
+
+TEST_F(LinkX11Test, RealClickOpensTheAddressThroughXdgOpen)
+{
+    const std::string address = "http://www.kestrum.example/a?b=1&c=$(touch%20pwned);d=`id`|e";
+    CreateLink();
+    m_link.SetURL(address.c_str());
+    platform::testing::ProcessEvents(300);
+    m_parent.m_notifications.clear();
+    const CPoint point = OnScreen(kOnText);
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", Number(point.x), Number(point.y), "click", "1"}), 0);
+    ASSERT_TRUE(PumpUntilExists(m_log));
+    const std::string log = ReadAll(m_log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(log.rfind("[http://www.kestrum.example/a?b=1&c=", 0), 0u) << log;
+    EXPECT_FALSE(fs::exists(m_dir / "pwned"));
+
+    const auto& notes = m_parent.m_notifications;
+    const auto launch = std::find_if(notes.begin(), notes.end(), [](const auto& n) { return n.code == LCN_BEFORELAUNCH; });
+    ASSERT_NE(launch, notes.end());
+    EXPECT_EQ(launch->x, point.x);
+    EXPECT_EQ(launch->y, point.y);
+}
+
+TEST_F(LinkX11Test, RealDragDeliversTheAddressToAnotherProgram)
+{
+    CreateLink();
+    platform::testing::ProcessEvents(300);
+    const fs::path dropDir = m_dir / "drop";
+    fs::create_directories(dropDir);
+    QProcess target;
+    target.start(LINK_DROP_TARGET, {QString::fromStdString(dropDir.string()), "600", "100", "300", "200"});
+    ASSERT_TRUE(target.waitForStarted(5000));
+    for (int i = 0; i < 200 && !target.readAllStandardOutput().contains("ready"); ++i) {
+        target.waitForReadyRead(25);
+        platform::testing::ProcessEvents(0);
+    }
+    m_parent.m_notifications.clear();
+
+    // The drag loop runs in this process while xdotool moves the pointer: xdotool runs beside it.
+    const CPoint start = OnScreen(kOnText);
+    QProcess mouse;
+    mouse.start("xdotool", {"mousemove", "--sync", Number(start.x), Number(start.y), "sleep", "0.3",
+                            "mousedown", "1", "sleep", "0.3",
+                            "mousemove", Number(start.x + 30), Number(start.y + 10), "sleep", "0.5",
+                            "mousemove", "650", "150", "sleep", "0.5",
+                            "mousemove", "700", "200", "sleep", "0.5",
+                            "mouseup", "1"});
+    ASSERT_TRUE(mouse.waitForStarted(5000));
+    const bool dropped = PumpUntilExists(dropDir / "done");
+    for (int i = 0; i < 100 && mouse.state() != QProcess::NotRunning; ++i)
+        platform::testing::ProcessEvents(25);
+    ASSERT_TRUE(dropped) << "formats: " << ReadAll(dropDir / "formats");
+
+    EXPECT_EQ(ReadAll(dropDir / "uri-list"), std::string(kUrl) + "\r\n");
+    const std::string block = ReadAll(dropDir / "url-format");
+    ASSERT_EQ(block.size(), 4097u) << ReadAll(dropDir / "formats");
+    EXPECT_EQ(block.substr(0, block.find('\0')), kUrl);
+
+    for (int i = 0; i < 200 && (m_parent.m_notifications.empty() || m_parent.m_notifications.back().code != LCN_ENDDRAG); ++i)
+        platform::testing::ProcessEvents(25);
+    const auto codes = m_parent.Codes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), LCN_BEGINDRAG), codes.end());
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), LCN_ENDDRAG);
+    EXPECT_EQ(m_parent.m_notifications.back().value, LONG(DROPEFFECT_LINK));
+    // A drag never ends in a launch.
+    EXPECT_FALSE(fs::exists(m_log));
+    target.waitForFinished(3000);
+}
