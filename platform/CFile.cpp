@@ -73,11 +73,11 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
         flags |= O_RDONLY;
         break;
     }
-    if (openFlags & modeCreate) {
+    // Emptying waits until the lock is held: a file that someone else holds must come out of a
+    // refused open untouched.
+    const bool truncate = (openFlags & modeCreate) != 0 && (openFlags & modeNoTruncate) == 0;
+    if (openFlags & modeCreate)
         flags |= O_CREAT;
-        if (!(openFlags & modeNoTruncate))
-            flags |= O_TRUNC;
-    }
     const int fd = ::open(fileName, flags, 0666);
     if (fd < 0) {
         if (error != nullptr)
@@ -98,6 +98,13 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
         ::close(fd);
         if (error != nullptr)
             *error = CFileException(CFileException::sharingViolation, osError, fileName);
+        return FALSE;
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        const int osError = errno;
+        ::close(fd);
+        if (error != nullptr)
+            *error = CFileException(CauseOf(osError), osError, fileName);
         return FALSE;
     }
     m_hFile = fd;

@@ -80,6 +80,21 @@ TEST_F(CFileTest, ExclusiveOpenFailsWhileAnotherOpenHoldsTheFile)
     EXPECT_TRUE(exclusive.Open(m_path.c_str(), CFile::modeReadWrite | CFile::shareExclusive));
 }
 
+TEST_F(CFileTest, RefusedCreateLeavesTheHeldFileWhole)
+{
+    {
+        CFile create(m_path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        create.Write("still here", 10);
+    }
+    CFile reader(m_path.c_str(), CFile::modeRead | CFile::shareDenyNone);
+    CFile writer;
+    EXPECT_FALSE(writer.Open(m_path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+    EXPECT_EQ(fs::file_size(m_path), 10u);
+    reader.Close();
+    ASSERT_TRUE(writer.Open(m_path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive));
+    EXPECT_EQ(writer.GetLength(), 0u);
+}
+
 TEST_F(CFileTest, OtherOpensFailWhileAnExclusiveOpenHoldsTheFile)
 {
     CFile exclusive(m_path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
