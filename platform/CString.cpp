@@ -146,13 +146,13 @@ std::string FormatString(const char* format, va_list args)
             break;
         }
         ++p;
-        std::string spec = "%" + flags;
+        std::string directive = "%" + flags;
         if (width >= 0)
-            spec += std::to_string(width);
+            directive += std::to_string(width);
         if (precision >= 0) {
             // Appended in two steps: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
-            spec += '.';
-            spec += std::to_string(precision);
+            directive += '.';
+            directive += std::to_string(precision);
         }
 
         char buffer[128];
@@ -164,20 +164,20 @@ std::string FormatString(const char* format, va_list args)
         case 'X':
         case 'o':
         case 'c': {
-            spec += length + conv;
+            directive += length + conv;
             std::string text;
             if (length == "ll" || length == "q" || length == "j") {
                 long long v = va_arg(args, long long);
-                text.resize(std::size_t(std::snprintf(nullptr, 0, spec.c_str(), v)));
-                std::snprintf(text.data(), text.size() + 1, spec.c_str(), v);
+                text.resize(std::size_t(std::snprintf(nullptr, 0, directive.c_str(), v)));
+                std::snprintf(text.data(), text.size() + 1, directive.c_str(), v);
             } else if (length == "l" || length == "z" || length == "t") {
                 long v = va_arg(args, long);
-                text.resize(std::size_t(std::snprintf(nullptr, 0, spec.c_str(), v)));
-                std::snprintf(text.data(), text.size() + 1, spec.c_str(), v);
+                text.resize(std::size_t(std::snprintf(nullptr, 0, directive.c_str(), v)));
+                std::snprintf(text.data(), text.size() + 1, directive.c_str(), v);
             } else {
                 int v = va_arg(args, int);
-                text.resize(std::size_t(std::snprintf(nullptr, 0, spec.c_str(), v)));
-                std::snprintf(text.data(), text.size() + 1, spec.c_str(), v);
+                text.resize(std::size_t(std::snprintf(nullptr, 0, directive.c_str(), v)));
+                std::snprintf(text.data(), text.size() + 1, directive.c_str(), v);
             }
             out += text;
             break;
