@@ -267,11 +267,11 @@ std::string FormatDouble(double value, char conversion, int precision, const std
 
     // Exponent and general forms come from the C library, under the "C" locale whatever the
     // process has chosen, so that the point stays a point.
-    const std::string spec = "%" + flags + "." + std::to_string(precision) + conversion;
+    const std::string directive = "%" + flags + "." + std::to_string(precision) + conversion;
     const locale_t previous = uselocale(CLocale());
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    const int n = std::snprintf(nullptr, 0, directive.c_str(), value);
     std::string text(std::size_t(std::max(n, 0)), '\0');
-    std::snprintf(text.data(), text.size() + 1, spec.c_str(), value);
+    std::snprintf(text.data(), text.size() + 1, directive.c_str(), value);
     uselocale(previous);
     return text;
 }
