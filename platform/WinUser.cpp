@@ -129,8 +129,8 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
                     owner != nullptr ? owner->widget.data() : nullptr);
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
-    for (const ButtonSpec& spec : ButtonsFor(type))
-        buttons.emplace_back(box.addButton(QString::fromUtf8(spec.text), spec.role), spec.id);
+    for (const ButtonSpec& button : ButtonsFor(type))
+        buttons.emplace_back(box.addButton(QString::fromUtf8(button.text), button.role), button.id);
     box.exec();
     for (const auto& [button, id] : buttons) {
         if (box.clickedButton() == button)

@@ -36,7 +36,7 @@ Bytes Pixels(const _TDIB& dib)
 // A 1-bit picture 2 wide: bottom row pixel 0 on, pixel 1 off, so both entries are in use.
 Bytes MonoBmp(LONG width = 2)
 {
-    BmpSpec s;
+    BmpShape s;
     s.width = width;
     s.bitCount = 1;
     s.palette = kBlackWhite;
@@ -72,9 +72,9 @@ TEST_P(BmpResultCode, LoadFromFileReturnsIt)
     EXPECT_EQ(platform::LiveGlobalBlocks(), before);
 }
 
-BmpSpec Spec(LONG width, LONG height, WORD bits)
+BmpShape Shape(LONG width, LONG height, WORD bits)
 {
-    BmpSpec s;
+    BmpShape s;
     s.width = width;
     s.height = height;
     s.bitCount = bits;
@@ -84,7 +84,7 @@ BmpSpec Spec(LONG width, LONG height, WORD bits)
     return s;
 }
 
-Bytes With(BmpSpec s, const std::function<void(BmpSpec&)>& change)
+Bytes With(BmpShape s, const std::function<void(BmpShape&)>& change)
 {
     change(s);
     return BuildBmp(s);
@@ -98,10 +98,10 @@ Bytes TwoElementArray()
 INSTANTIATE_TEST_SUITE_P(
     Cases, BmpResultCode,
     ::testing::Values(
-        CodeCase{"Valid24Bit", [] { return BuildBmp(Spec(3, 2, 24)); }, nullptr, 0},
+        CodeCase{"Valid24Bit", [] { return BuildBmp(Shape(3, 2, 24)); }, nullptr, 0},
         CodeCase{"WrongSignature",
                  [] {
-                     Bytes b = BuildBmp(Spec(3, 2, 24));
+                     Bytes b = BuildBmp(Shape(3, 2, 24));
                      b[1] = 'X';
                      return b;
                  },
@@ -109,22 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"EmptyFile", [] { return Bytes{}; }, nullptr, 5},
         CodeCase{"HeaderCutShort",
                  [] {
-                     Bytes b = BuildBmp(Spec(3, 2, 24));
+                     Bytes b = BuildBmp(Shape(3, 2, 24));
                      b.resize(30);
                      return b;
                  },
                  nullptr, 5},
-        CodeCase{"WidthZero", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.width = 0; }); }, nullptr, 6},
+        CodeCase{"WidthZero", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.width = 0; }); }, nullptr, 6},
         CodeCase{"CoreHeightZero", [] { return BuildCoreBmp(3, 0, 24, {}, {}); }, nullptr, 6},
-        CodeCase{"NegativeWidth", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.width = -3; }); }, nullptr, 6},
-        CodeCase{"WidthBeyondLimit", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.width = 70000; }); },
+        CodeCase{"NegativeWidth", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.width = -3; }); }, nullptr, 6},
+        CodeCase{"WidthBeyondLimit", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.width = 70000; }); },
                  nullptr, 6},
         CodeCase{"MostNegativeHeight",
-                 [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.height = LONG(0x80000000u); }); }, nullptr, 6},
+                 [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.height = LONG(0x80000000u); }); }, nullptr, 6},
         // 60000 x 60000 x 3 bytes is far above the block limit: refused before allocating.
         CodeCase{"HugePicture",
                  [] {
-                     return With(Spec(3, 2, 24), [](BmpSpec& s) {
+                     return With(Shape(3, 2, 24), [](BmpShape& s) {
                          s.width = 60000;
                          s.height = 60000;
                      });
@@ -132,26 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 1},
         CodeCase{"ShortPixelData",
                  [] {
-                     Bytes b = BuildBmp(Spec(3, 2, 24));
+                     Bytes b = BuildBmp(Shape(3, 2, 24));
                      b.pop_back();
                      return b;
                  },
                  nullptr, 7},
-        CodeCase{"PlanesTwo", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.planes = 2; }); }, nullptr, 12},
-        CodeCase{"BitCountTwo", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.bitCount = 2; }); }, nullptr,
+        CodeCase{"PlanesTwo", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.planes = 2; }); }, nullptr, 12},
+        CodeCase{"BitCountTwo", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.bitCount = 2; }); }, nullptr,
                  13},
         CodeCase{"CoreBitCount16", [] { return BuildCoreBmp(3, 2, 16, {}, Bytes(16)); }, nullptr, 13},
-        CodeCase{"CompressionFour", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.compression = 4; }); },
+        CodeCase{"CompressionFour", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.compression = 4; }); },
                  nullptr, 15},
         CodeCase{"CompressionHuge",
-                 [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.compression = 0xFFFFFFFF; }); }, nullptr, 15},
-        CodeCase{"Rle8On24Bits", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.compression = 1; }); },
+                 [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.compression = 0xFFFFFFFF; }); }, nullptr, 15},
+        CodeCase{"Rle8On24Bits", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.compression = 1; }); },
                  nullptr, 15},
-        CodeCase{"Rle4On8Bits", [] { return With(Spec(3, 2, 8), [](BmpSpec& s) { s.compression = 2; }); }, nullptr,
+        CodeCase{"Rle4On8Bits", [] { return With(Shape(3, 2, 8), [](BmpShape& s) { s.compression = 2; }); }, nullptr,
                  15},
         CodeCase{"TopDownRle8",
                  [] {
-                     return With(Spec(4, -2, 8), [](BmpSpec& s) {
+                     return With(Shape(4, -2, 8), [](BmpShape& s) {
                          s.compression = 1;
                          s.bits = {0, 1};
                      });
@@ -159,15 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, 15},
         CodeCase{"Os2HeaderWithCode3",
                  [] {
-                     return With(Spec(3, 2, 16), [](BmpSpec& s) {
+                     return With(Shape(3, 2, 16), [](BmpShape& s) {
                          s.headerSize = 64;
                          s.compression = 3;
                      });
                  },
                  nullptr, 15},
-        CodeCase{"Version5Header", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.headerSize = 124; }); },
+        CodeCase{"Version5Header", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.headerSize = 124; }); },
                  nullptr, 5},
-        CodeCase{"HeaderSizeOdd", [] { return With(Spec(3, 2, 24), [](BmpSpec& s) { s.headerSize = 41; }); },
+        CodeCase{"HeaderSizeOdd", [] { return With(Shape(3, 2, 24), [](BmpShape& s) { s.headerSize = 41; }); },
                  nullptr, 5},
         CodeCase{"ArrayIndexBeyondChain", TwoElementArray, "index=5", 16},
         CodeCase{"ArrayIndexLast", TwoElementArray, "index=1", 0},
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadFromPath, MissingFileGives8AndAnEmptyObject)
 {
     _TDIB dib;
-    ASSERT_EQ(LoadBytes(dib, BuildBmp(Spec(3, 2, 24))), 0);
+    ASSERT_EQ(LoadBytes(dib, BuildBmp(Shape(3, 2, 24))), 0);
     EXPECT_EQ(dib.LoadFromPath(TempPath("absent.bmp").c_str()), 8);
     EXPECT_EQ(dib.m_hDib, nullptr);
     EXPECT_EQ(dib.m_pBits, nullptr);
@@ -268,7 +268,7 @@ TEST(BmpRead, CoreHeader8BitTableOfThreeByteEntriesGetsReservedZero)
 
 TEST(BmpRead, EightBitsWithColoursUsedZeroReadsAllEntries)
 {
-    BmpSpec s = Spec(3, 1, 8);
+    BmpShape s = Shape(3, 1, 8);
     s.palette[255] = RGBQUAD{1, 2, 3, 0};
     _TDIB dib;
     ASSERT_EQ(LoadBytes(dib, BuildBmp(s)), 0);
@@ -279,7 +279,7 @@ TEST(BmpRead, EightBitsWithColoursUsedZeroReadsAllEntries)
 
 TEST(BmpRead, ColoursUsedBeyondWhatTheBitsIndexIsCut)
 {
-    BmpSpec s = Spec(3, 1, 4);
+    BmpShape s = Shape(3, 1, 4);
     s.colorsUsed = 0xFFFFFFF0;
     _TDIB dib;
     ASSERT_EQ(LoadBytes(dib, BuildBmp(s)), 0);
@@ -289,7 +289,7 @@ TEST(BmpRead, ColoursUsedBeyondWhatTheBitsIndexIsCut)
 
 TEST(BmpRead, SixteenBitsWithMasksKeepsThemBetweenHeaderAndPixels)
 {
-    BmpSpec s = Spec(2, 1, 16);
+    BmpShape s = Shape(2, 1, 16);
     s.compression = BI_BITFIELDS;
     s.masks = {0xF800, 0x07E0, 0x001F};
     s.bits = {0x1F, 0x00, 0xE0, 0x07};
@@ -308,7 +308,7 @@ TEST(BmpRead, SixteenBitsWithMasksKeepsThemBetweenHeaderAndPixels)
 
 TEST(BmpRead, TopDownRowsAreTurnedBottomUp)
 {
-    BmpSpec s = Spec(1, -3, 8);
+    BmpShape s = Shape(1, -3, 8);
     s.bits = {10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0}; // top row first
     _TDIB dib;
     ASSERT_EQ(LoadBytes(dib, BuildBmp(s)), 0);
@@ -319,7 +319,7 @@ TEST(BmpRead, TopDownRowsAreTurnedBottomUp)
 
 TEST(BmpRead, Os2LongHeaderReadsFourByteEntriesAfterItAndAcceptsShortData)
 {
-    BmpSpec s = Spec(2, 2, 8);
+    BmpShape s = Shape(2, 2, 8);
     s.headerSize = 64;
     s.palette[1] = RGBQUAD{9, 8, 7, 0};
     s.bits = {1, 1, 0, 0, 1}; // the second row is cut short
@@ -352,7 +352,7 @@ class RleDecoding : public ::testing::TestWithParam<RleCase> {};
 TEST_P(RleDecoding, GivesThePixels)
 {
     const RleCase& c = GetParam();
-    BmpSpec s = Spec(c.width, c.height, c.bits);
+    BmpShape s = Shape(c.width, c.height, c.bits);
     s.compression = c.bits == 8 ? BI_RLE8 : BI_RLE4;
     s.bits = c.data;
     _TDIB dib;
@@ -418,7 +418,7 @@ TEST(WriteBmp, TwentyFourBitBlockGetsFileSizeAndOffset54)
 // with masks and short colour tables, whose pixel-data offset is not 54 + a full table.
 struct RoundTripCase {
     const char* name;
-    BmpSpec spec;
+    BmpShape spec;
     DWORD offset;
 };
 
@@ -456,9 +456,9 @@ TEST_P(BmpRoundTrip, WrittenAndReadBackGivesTheSamePixelsAndTable)
     EXPECT_EQ(theirs.width(), first.m_nWidth);
 }
 
-BmpSpec Patterned(LONG width, LONG height, WORD bits, int colors = -1)
+BmpShape Patterned(LONG width, LONG height, WORD bits, int colors = -1)
 {
-    BmpSpec s = Spec(width, height, bits);
+    BmpShape s = Shape(width, height, bits);
     for (std::size_t i = 0; i < s.bits.size(); ++i)
         s.bits[i] = BYTE(i * 37 + 11);
     if (colors >= 0) {
@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BmpRoundTrip,
                                            RoundTripCase{"Sixteen", Patterned(5, 2, 16), 54},
                                            RoundTripCase{"SixteenMasks",
                                                          [] {
-                                                             BmpSpec s = Patterned(5, 2, 16);
+                                                             BmpShape s = Patterned(5, 2, 16);
                                                              s.compression = BI_BITFIELDS;
                                                              s.masks = {0xF800, 0x07E0, 0x001F};
                                                              return s;
