@@ -418,7 +418,7 @@ TEST(WriteBmp, TwentyFourBitBlockGetsFileSizeAndOffset54)
 // with masks and short colour tables, whose pixel-data offset is not 54 + a full table.
 struct RoundTripCase {
     const char* name;
-    BmpShape spec;
+    BmpShape shape;
     DWORD offset;
 };
 
@@ -432,7 +432,7 @@ class BmpRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(BmpRoundTrip, WrittenAndReadBackGivesTheSamePixelsAndTable)
 {
     _TDIB first;
-    ASSERT_EQ(LoadBytes(first, BuildBmp(GetParam().spec)), 0);
+    ASSERT_EQ(LoadBytes(first, BuildBmp(GetParam().shape)), 0);
     const std::string path = TempPath("round.bmp");
     {
         CFile out(path.c_str(), CFile::modeCreate | CFile::modeWrite);

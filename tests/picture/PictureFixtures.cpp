@@ -29,26 +29,26 @@ ByteWriter& ByteWriter::Append(const Bytes& more)
     return *this;
 }
 
-Bytes BuildBmp(const BmpSpec& spec)
+Bytes BuildBmp(const BmpShape& shape)
 {
-    const DWORD tableBytes = DWORD(spec.masks.size() * 4 + spec.palette.size() * 4);
-    const DWORD offset = spec.bitsOffset != 0 ? spec.bitsOffset : 14 + spec.headerSize + tableBytes;
+    const DWORD tableBytes = DWORD(shape.masks.size() * 4 + shape.palette.size() * 4);
+    const DWORD offset = shape.bitsOffset != 0 ? shape.bitsOffset : 14 + shape.headerSize + tableBytes;
     ByteWriter w;
-    w.U8('B').U8('M').U32(offset + DWORD(spec.bits.size())).U16(0).U16(0).U32(offset);
+    w.U8('B').U8('M').U32(offset + DWORD(shape.bits.size())).U16(0).U16(0).U32(offset);
     ByteWriter h;
-    h.U32(spec.headerSize).U32(DWORD(spec.width)).U32(DWORD(spec.height)).U16(spec.planes).U16(spec.bitCount);
-    h.U32(spec.compression).U32(0).U32(0).U32(0).U32(spec.colorsUsed).U32(0);
-    while (h.data.size() < spec.headerSize)
+    h.U32(shape.headerSize).U32(DWORD(shape.width)).U32(DWORD(shape.height)).U16(shape.planes).U16(shape.bitCount);
+    h.U32(shape.compression).U32(0).U32(0).U32(0).U32(shape.colorsUsed).U32(0);
+    while (h.data.size() < shape.headerSize)
         h.U8(0);
-    h.data.resize(spec.headerSize);
+    h.data.resize(shape.headerSize);
     w.Append(h.data);
-    for (DWORD m : spec.masks)
+    for (DWORD m : shape.masks)
         w.U32(m);
-    for (const RGBQUAD& q : spec.palette)
+    for (const RGBQUAD& q : shape.palette)
         w.U8(q.rgbBlue).U8(q.rgbGreen).U8(q.rgbRed).U8(q.rgbReserved);
     while (w.data.size() < offset)
         w.U8(0);
-    return w.Append(spec.bits).data;
+    return w.Append(shape.bits).data;
 }
 
 Bytes BuildCoreBmp(WORD width, WORD height, WORD bitCount, const std::vector<RGBTRIPLE>& palette, const Bytes& bits)

@@ -24,7 +24,7 @@ struct ByteWriter {
 
 // A BMP with a bitmap header of 16 to 64 bytes (40 by default). The pixel-data offset points
 // right after the colour table unless bitsOffset is given.
-struct BmpSpec {
+struct BmpShape {
     DWORD headerSize = 40;
     LONG width = 1;
     LONG height = 1;
@@ -37,7 +37,7 @@ struct BmpSpec {
     Bytes bits;
     DWORD bitsOffset = 0;
 };
-Bytes BuildBmp(const BmpSpec& spec);
+Bytes BuildBmp(const BmpShape& shape);
 
 // A BMP with the 12-byte header: three-byte colour entries (blue, green, red).
 Bytes BuildCoreBmp(WORD width, WORD height, WORD bitCount, const std::vector<RGBTRIPLE>& palette, const Bytes& bits);
