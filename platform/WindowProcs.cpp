@@ -483,6 +483,18 @@ bool ClickOnIcon(Window* dialog, QPoint client)
     return false;
 }
 
+// The shared system cursor that shows a window's class cursor.
+HCURSOR ClassCursorHandle(const Window* window)
+{
+    const Qt::CursorShape shape = window->classCursor.value_or(Qt::ArrowCursor);
+    for (LPCTSTR id : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEALL, IDC_NO, IDC_HAND}) {
+        HCURSOR cursor = LoadCursor(nullptr, id);
+        if (const Icon* icon = LookUpIcon(cursor); icon != nullptr && icon->cursor == shape)
+            return cursor;
+    }
+    return LoadCursor(nullptr, IDC_ARROW);
+}
+
 LRESULT SetCursorDefault(Window* window, WPARAM wParam, LPARAM lParam)
 {
     if ((window->style & WS_CHILD) != 0) {
@@ -493,7 +505,10 @@ LRESULT SetCursorDefault(Window* window, WPARAM wParam, LPARAM lParam)
     }
     if (reinterpret_cast<HWND>(wParam) != window || window->widget == nullptr)
         return FALSE;
-    window->widget->setCursor(window->classCursor.value_or(Qt::ArrowCursor));
+    // Through SetCursor, as the system's default does, so that GetCursor reports the class
+    // cursor and a program's own cursor (a hand over a picture) is really gone again.
+    SetCursorWindow(window);
+    ::SetCursor(ClassCursorHandle(window));
     return TRUE;
 }
 
