@@ -6,7 +6,14 @@
 #include "TestHooks.h"
 #include "resource.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <vector>
 
@@ -117,6 +124,67 @@ TEST_F(DialogTest, SystemMenuOpensTheAboutBox)
     ASSERT_GE(aboutTexts.size(), 2u);
     EXPECT_EQ(aboutTexts[0], "Über das Programm");
     EXPECT_EQ(aboutTexts[1], "OK");
+}
+
+TEST_F(DialogTest, RightClickMenuEntryOpensTheAboutBox)
+{
+    int aboutBoxes = 0;
+    QString lastEntry;
+    RunDialog([&](CQuorvelDlg& dlg) {
+        Type(dlg.m_editNet, "100");
+        platform::testing::SetModalDialogHandler([&](CWnd& wnd) {
+            if (auto* about = dynamic_cast<CAboutDlg*>(&wnd)) {
+                ++aboutBoxes;
+                about->EndDialog(IDOK);
+            }
+        });
+        // The menu runs its own loop: pick its last entry once it is up.
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || menu->actions().isEmpty())
+                return;
+            // Up from no selection lands on the last entry, as a user's key press does.
+            QTest::keyClick(menu, Qt::Key_Up);
+            if (menu->activeAction() != nullptr)
+                lastEntry = menu->activeAction()->text();
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        // A free spot between the settings group and the maker's group.
+        CRect spot(200, 250, 201, 251);
+        dlg.MapDialogRect(&spot);
+        CPoint point = spot.TopLeft();
+        dlg.ClientToScreen(&point);
+        QWidget* top = QApplication::focusWidget()->window();
+        QTest::mouseClick(top, Qt::RightButton, {}, top->mapFromGlobal(QPoint(point.x, point.y)));
+        platform::testing::ProcessEvents(50);
+        platform::testing::SetModalDialogHandler(nullptr);
+        EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+        EXPECT_STREQ(Text(dlg.m_editGross), "116,00");
+    });
+    EXPECT_EQ(lastEntry, QString::fromUtf8("Inf&o über Tellaryn..."));
+    EXPECT_EQ(aboutBoxes, 1);
+}
+
+TEST_F(DialogTest, CentredAtFirstStartAndRestoredAsItWasAfterMinimising)
+{
+    RunDialog([&](CQuorvelDlg& dlg) {
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_NEAR(rc.CenterPoint().x, screen.center().x(), 4);
+        EXPECT_NEAR(rc.CenterPoint().y, screen.center().y(), 4);
+
+        Type(dlg.m_editNet, "100");
+        dlg.ShowWindow(SW_MINIMIZE);
+        EXPECT_TRUE(dlg.IsIconic());
+        dlg.ShowWindow(SW_RESTORE);
+        EXPECT_FALSE(dlg.IsIconic());
+        CRect after;
+        dlg.GetWindowRect(&after);
+        EXPECT_EQ(after, rc);
+        EXPECT_STREQ(Text(dlg.m_editNet), "100");
+        EXPECT_STREQ(Text(dlg.m_editGross), "116,00");
+    });
 }
 
 } // namespace
