@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"LeadingTabOfTextGoes", "\ta;b", ';', {"a", "b"}},
         TokenCase{"StopsAtEmbeddedZero", std::string("a;b\0;c", 6), ';', {"a", "b"}},
         TokenCase{"ZeroAfterDelimiter", std::string("a;\0b", 4), ';', {"a", ""}},
+        // Found by the tokenizer fuzz target: spaces between the last delimiter and a zero.
+        TokenCase{"SpacesBeforeZeroKeepTheEmptyLastField", std::string(" a ; \0\0b ; c ", 13), ';', {"a", ""}},
+        TokenCase{"WhiteDelimiterBeforeZeroIsStripped", std::string("a\t\0b", 4), '\t', {"a"}},
         TokenCase{"BannerLine", "kasse.jpg; http://www.kestrum.example/ ;5000; Kasse & Co", ';',
                   {"kasse.jpg", "http://www.kestrum.example/", "5000", "Kasse & Co"}}),
     [](const ::testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
