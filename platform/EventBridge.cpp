@@ -643,6 +643,16 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+namespace {
+
+bool PointerOver(const QWidget* widget)
+{
+    const POINT pt = CurrentMessage().pt;
+    return widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(QPoint(pt.x, pt.y)));
+}
+
+} // namespace
+
 void TrackMouse(HWND hWnd, bool leave, bool hover, UINT hoverTime, bool cancel)
 {
     Window* window = Live(hWnd);
@@ -659,8 +669,10 @@ void TrackMouse(HWND hWnd, bool leave, bool hover, UINT hoverTime, bool cancel)
     }
     if (leave) {
         window->trackLeave = true;
-        // The pointer is already outside: the system posts the leave at once.
-        if (window->widget != nullptr && !window->widget->underMouse() && CurrentCapture() != window) {
+        // The pointer is already outside: the system posts the leave at once. The toolkit marks a
+        // widget as under the mouse only after it has delivered the move that entered it, so the
+        // pointer position of the current message decides.
+        if (window->widget != nullptr && !PointerOver(window->widget) && CurrentCapture() != window) {
             window->trackLeave = false;
             PostMessage(window, WM_MOUSELEAVE, 0, 0);
         }
