@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -129,12 +128,11 @@ DROPEFFECT RunDragLoop(const platform::testing::DragOffer& offer)
         source = QApplication::widgetAt(QCursor::pos());
     if (source == nullptr)
         source = QCoreApplication::instance();
-    QPointer<QDrag> drag = new QDrag(source);
+    // The toolkit deletes the drag, and with it the data, once the target is done with it: on X11
+    // a target in another process asks for the data only after exec has returned.
+    auto* drag = new QDrag(source);
     drag->setMimeData(mimeData);
-    const Qt::DropAction result = drag->exec(actions, DefaultAction(actions));
-    if (drag)
-        drag->deleteLater();
-    return ToDropEffect(result);
+    return ToDropEffect(drag->exec(actions, DefaultAction(actions)));
 }
 
 } // namespace
