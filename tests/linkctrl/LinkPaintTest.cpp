@@ -1,0 +1,220 @@
+// The link control's look by state, read back from the pixels it paints.
+#include "LinkTestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+bool Near(QRgb pixel, COLORREF colour, int tolerance = 24)
+{
+    return std::abs(qRed(pixel) - GetRValue(colour)) <= tolerance && std::abs(qGreen(pixel) - GetGValue(colour)) <= tolerance &&
+           std::abs(qBlue(pixel) - GetBValue(colour)) <= tolerance;
+}
+
+class LinkPaintTest : public LinkTest {
+protected:
+    // The top-level widget that shows the parent window.
+    QWidget* ParentWidget() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == "links")
+                return w;
+        }
+        return nullptr;
+    }
+
+    // What the control shows now, as large as its client area.
+    QImage Grab()
+    {
+        QWidget* top = ParentWidget();
+        EXPECT_NE(top, nullptr);
+        if (top == nullptr)
+            return {};
+        CRect rc;
+        m_link.GetClientRect(&rc);
+        CPoint origin{0, 0};
+        m_link.ClientToScreen(&origin);
+        const QPoint topLeft = top->mapFromGlobal(QPoint(origin.x, origin.y));
+        return top->grab().toImage().copy(QRect(topLeft, QSize(rc.Width(), rc.Height())));
+    }
+
+    // Moves the real pointer to a point given in the control's client coordinates. It first goes
+    // to a free place of the parent, so that the toolkit sees a move even where an earlier test
+    // left the pointer.
+    void MovePointer(CPoint client)
+    {
+        QWidget* top = ParentWidget();
+        ASSERT_NE(top, nullptr);
+        CPoint point = client;
+        m_link.ClientToScreen(&point);
+        QTest::mouseMove(top, QPoint(380, 90));
+        QTest::mouseMove(top, top->mapFromGlobal(QPoint(point.x, point.y)));
+        platform::testing::ProcessEvents(20);
+    }
+
+    // Pixels near the colour inside the part of the control the caption can cover.
+    static int CountNear(const QImage& image, COLORREF colour, QRect area = QRect(0, 0, 240, 30))
+    {
+        int count = 0;
+        area = area.intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += Near(image.pixel(x, y), colour) ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The longest horizontal run of pixels near the colour, on any row.
+    static int LongestRun(const QImage& image, COLORREF colour)
+    {
+        int longest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                run = Near(image.pixel(x, y), colour) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    }
+
+    const COLORREF m_crLink = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF m_crHover = GetSysColor(COLOR_HOTLIGHT);
+    const COLORREF m_crDisabled = GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF m_crBackground = GetSysColor(COLOR_BTNFACE);
+    static constexpr COLORREF kVisited = 0x00800080;
+};
+
+} // namespace
+
+TEST_F(LinkPaintTest, StateColoursAreDistinct)
+{
+    const COLORREF colours[] = {m_crLink, m_crHover, m_crDisabled, kVisited, m_crBackground};
+    for (std::size_t i = 0; i < std::size(colours); ++i) {
+        for (std::size_t j = i + 1; j < std::size(colours); ++j)
+            EXPECT_FALSE(Near(colours[i], colours[j], 40)) << i << " " << j;
+    }
+}
+
+TEST_F(LinkPaintTest, CaptionInLinkColourOnTheBackground)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    const QImage image = Grab();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(CountNear(image, m_crLink), 20);
+    EXPECT_EQ(CountNear(image, kVisited), 0);
+    EXPECT_EQ(CountNear(image, m_crHover), 0);
+    // The whole client area is filled, also far from the caption.
+    EXPECT_TRUE(Near(image.pixel(image.width() - 2, image.height() - 2), m_crBackground, 0));
+    EXPECT_TRUE(Near(image.pixel(image.width() - 2, 1), m_crBackground, 0));
+}
+
+TEST_F(LinkPaintTest, VisitedAfterALaunchAndNotAfterARefusal)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    m_link.SetFocus();
+    m_parent.m_answers[LCN_BEFORELAUNCH] = 0;
+    Send(WM_KEYDOWN, {}, VK_RETURN);
+    GiveFocusElsewhere();
+    EXPECT_GT(CountNear(Grab(), m_crLink), 20);
+
+    m_link.SetFocus();
+    m_parent.m_answers.clear();
+    Send(WM_KEYDOWN, {}, VK_RETURN);
+    GiveFocusElsewhere();
+    const QImage image = Grab();
+    EXPECT_GT(CountNear(image, kVisited), 20);
+    EXPECT_EQ(CountNear(image, m_crLink), 0);
+}
+
+TEST_F(LinkPaintTest, VisitedStaysWhenTheShellFails)
+{
+    platform::testing::SetShellHandler([](const platform::testing::ShellRequest&) { return SE_ERR_NOASSOC; });
+    CreateLink();
+    Send(WM_KEYDOWN, {}, VK_RETURN);
+    GiveFocusElsewhere();
+    EXPECT_GT(CountNear(Grab(), kVisited), 20);
+}
+
+TEST_F(LinkPaintTest, DisabledColour)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    m_link.EnableWindow(FALSE);
+    const QImage image = Grab();
+    EXPECT_GT(CountNear(image, m_crDisabled), 20);
+    EXPECT_EQ(CountNear(image, m_crLink), 0);
+}
+
+// A real pointer over the control: the hover colour and an underline as wide as the caption.
+TEST_F(LinkPaintTest, HoverColourWithUnderline)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    const int plainRun = LongestRun(Grab(), m_crLink);
+    m_parent.m_notifications.clear();
+    MovePointer({20, 10});
+    const QImage image = Grab();
+    EXPECT_GT(CountNear(image, m_crHover), 20);
+    EXPECT_EQ(CountNear(image, m_crLink), 0);
+    // The underline runs under the whole caption, far longer than any stroke of a letter.
+    EXPECT_GT(LongestRun(image, m_crHover), std::max(60, plainRun * 3));
+    // The move that entered the control is no leave: the pointer is still over it.
+    EXPECT_EQ(m_parent.Codes(), std::vector<UINT>{LCN_MOUSEENTER});
+}
+
+// While the control holds the capture and the pointer is outside it, the state colour shows.
+TEST_F(LinkPaintTest, PointerOutsideShowsTheStateColour)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    MovePointer({20, 10});
+    ASSERT_GT(CountNear(Grab(), m_crHover), 20);
+    // Pointer-inside stays set while the capture holds the mouse; the look follows the pointer.
+    m_link.SetCapture();
+    QWidget* top = ParentWidget();
+    CPoint outside{20, 60};
+    m_link.ClientToScreen(&outside);
+    QTest::mouseMove(top, top->mapFromGlobal(QPoint(outside.x, outside.y)));
+    platform::testing::ProcessEvents(20);
+    const QImage image = Grab();
+    ReleaseCapture();
+    EXPECT_GT(CountNear(image, m_crLink), 20);
+    EXPECT_EQ(CountNear(image, m_crHover), 0);
+}
+
+TEST_F(LinkPaintTest, FocusRectangleAroundTheCaptionOnlyWithFocus)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    const QImage without = Grab();
+    m_link.SetFocus();
+    m_link.RedrawWindow();
+    const QImage with = Grab();
+    // The rectangle's top edge runs along row 1, from x = 1 to the caption's end + 4.
+    int changed = 0;
+    for (int x = 1; x < 60; ++x)
+        changed += without.pixel(x, 1) != with.pixel(x, 1) ? 1 : 0;
+    EXPECT_GT(changed, 15);
+    for (int x = 1; x < 60; ++x)
+        EXPECT_TRUE(Near(without.pixel(x, 1), m_crBackground, 0)) << x;
+    // Far right of the caption nothing changes.
+    EXPECT_EQ(without.pixel(295, 1), with.pixel(295, 1));
+}
+
+TEST_F(LinkPaintTest, FontChangeAfterTheFirstPaintChangesNothing)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    const QImage before = Grab();
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(200, "DejaVu Sans"));
+    m_link.SetFont(&big);
+    m_link.RedrawWindow();
+    EXPECT_EQ(Grab(), before);
+}

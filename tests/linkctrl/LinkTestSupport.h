@@ -1,0 +1,69 @@
+// A parent window that records every notification of its link controls and answers chosen
+// codes with chosen values, and a fixture with one link on such a parent, with the shell and
+// the drag loop replaced by recorders.
+#pragma once
+
+#include "COleDataSource.h"
+#include "CVeltLinkCtrl.h"
+#include "Shell.h"
+#include "TestHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct RecordedNotification {
+    UINT code;
+    UINT_PTR id;
+    HWND from;
+    LONG value; // as the control proposed it
+    UINT keyMask;
+    LONG x;
+    LONG y;
+};
+
+class CRecordingParent : public CWnd {
+public:
+    static const MessageMap messageMap;
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+
+    std::vector<RecordedNotification> m_notifications;
+    std::map<UINT, LONG> m_answers; // the value written back into the record, by code
+
+    std::vector<UINT> Codes() const;
+
+private:
+    LRESULT OnNotifyMessage(WPARAM wParam, LPARAM lParam);
+};
+
+class LinkTest : public ::testing::Test {
+protected:
+    static constexpr int kLinkId = 1000;
+    static constexpr const char* kUrl = "http://www.kestrum.example/";
+    static constexpr const char* kCaption = "www.kestrum.example";
+    // Client points: the caption starts at the top left corner; the control is 300 × 40.
+    static constexpr CPoint kOnText{4, 4};
+    static constexpr CPoint kOffText{290, 35};
+    static constexpr CPoint kOutside{-20, 5};
+    static constexpr CPoint kFar{64, 24}; // further from kOnText than any drag distance
+
+    // The control reads the system colours when it is constructed: the toolkit must exist first.
+    LinkTest() { platform::testing::EnsureApplication(); }
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the link (and its parent unless told not to) and paints it once, so that the
+    // text rectangle exists. With setTexts false no text is set at all.
+    void CreateLink(bool withParent = true, bool setTexts = true);
+    LRESULT Send(UINT message, CPoint point = {}, WPARAM wParam = 0);
+    void GiveFocusElsewhere();
+
+    CRecordingParent m_parent;
+    CVeltLinkCtrl m_link;
+    CWnd m_other; // a second focusable window on the parent
+    std::vector<platform::testing::ShellRequest> m_launches;
+    std::vector<platform::testing::DragOffer> m_drags;
+    DROPEFFECT m_dropEffect = DROPEFFECT_LINK;
+};
