@@ -5,6 +5,11 @@
 #include "GlobalMemory.h"
 #include "TrackMouseEvent.h"
 
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+
 #include <ostream>
 
 namespace {
@@ -466,4 +471,45 @@ TEST(LinkClipboardFormat, IsTheRegisteredUrlFormat)
     EXPECT_EQ(RegisterClipboardFormat("UniformResourceLocator"), CVeltLinkCtrl::m_cfURL);
     EXPECT_EQ(RegisterClipboardFormat("uniformresourcelocator"), CVeltLinkCtrl::m_cfURL);
     EXPECT_NE(RegisterClipboardFormat("UniformResourceLocatorW"), CVeltLinkCtrl::m_cfURL);
+}
+
+// With a real pointer: the hover comes once the pointer has rested for the hover time, once per
+// entry however long it stays; a click ends the entry, and the next move starts a new one with
+// its own hover. Every report carries the screen position of the pointer.
+TEST_F(LinkTest, RealPointerHoversOncePerEntry)
+{
+    CreateLink();
+    GiveFocusElsewhere();
+    m_parent.m_notifications.clear();
+    const auto count = [this](UINT code) {
+        const std::vector<UINT> codes = m_parent.Codes();
+        return std::count(codes.begin(), codes.end(), code);
+    };
+    const auto waitForHover = [&](long expected) {
+        for (int i = 0; i < 120 && count(LCN_MOUSEHOVER) < expected; ++i)
+            platform::testing::ProcessEvents(25);
+    };
+    MovePointer({20, 10});
+    ASSERT_EQ(m_parent.Codes(), std::vector<UINT>{LCN_MOUSEENTER});
+    CPoint screen{20, 10};
+    m_link.ClientToScreen(&screen);
+    EXPECT_EQ(m_parent.m_notifications[0].x, screen.x);
+    EXPECT_EQ(m_parent.m_notifications[0].y, screen.y);
+
+    waitForHover(1);
+    EXPECT_EQ(m_parent.Codes(), (std::vector<UINT>{LCN_MOUSEENTER, LCN_MOUSEHOVER}));
+    // Resting far longer than the hover time brings no second one.
+    platform::testing::ProcessEvents(1000);
+    EXPECT_EQ(count(LCN_MOUSEHOVER), 1);
+
+    QWidget* top = ParentWidget();
+    CPoint point{24, 12};
+    m_link.ClientToScreen(&point);
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFromGlobal(QPoint(point.x, point.y)));
+    QTest::mouseMove(top, top->mapFromGlobal(QPoint(point.x + 2, point.y)));
+    waitForHover(2);
+    EXPECT_EQ(m_launches.size(), 1u);
+    EXPECT_EQ(count(LCN_MOUSEENTER), 2);
+    EXPECT_EQ(count(LCN_MOUSEHOVER), 2);
+    EXPECT_EQ(count(LCN_MOUSELEAVE), 0);
 }

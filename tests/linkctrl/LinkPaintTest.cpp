@@ -16,16 +16,6 @@ bool Near(QRgb pixel, COLORREF colour, int tolerance = 24)
 
 class LinkPaintTest : public LinkTest {
 protected:
-    // The top-level widget that shows the parent window.
-    QWidget* ParentWidget() const
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->windowTitle() == "links")
-                return w;
-        }
-        return nullptr;
-    }
-
     // What the control shows now, as large as its client area.
     QImage Grab()
     {
@@ -39,20 +29,6 @@ protected:
         m_link.ClientToScreen(&origin);
         const QPoint topLeft = top->mapFromGlobal(QPoint(origin.x, origin.y));
         return top->grab().toImage().copy(QRect(topLeft, QSize(rc.Width(), rc.Height())));
-    }
-
-    // Moves the real pointer to a point given in the control's client coordinates. It first goes
-    // to a free place of the parent, so that the toolkit sees a move even where an earlier test
-    // left the pointer.
-    void MovePointer(CPoint client)
-    {
-        QWidget* top = ParentWidget();
-        ASSERT_NE(top, nullptr);
-        CPoint point = client;
-        m_link.ClientToScreen(&point);
-        QTest::mouseMove(top, QPoint(380, 90));
-        QTest::mouseMove(top, top->mapFromGlobal(QPoint(point.x, point.y)));
-        platform::testing::ProcessEvents(20);
     }
 
     // Pixels near the colour inside the part of the control the caption can cover.

@@ -1,5 +1,9 @@
 #include "LinkTestSupport.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 const MessageMap CRecordingParent::messageMap{&CWnd::messageMap, {
     OnMessage(WM_NOTIFY, &CRecordingParent::OnNotifyMessage),
 }};
@@ -75,4 +79,24 @@ void LinkTest::GiveFocusElsewhere()
 {
     m_other.SetFocus();
     platform::testing::ProcessEvents();
+}
+
+QWidget* LinkTest::ParentWidget()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == "links")
+            return w;
+    }
+    return nullptr;
+}
+
+void LinkTest::MovePointer(CPoint client)
+{
+    QWidget* top = ParentWidget();
+    ASSERT_NE(top, nullptr);
+    CPoint point = client;
+    m_link.ClientToScreen(&point);
+    QTest::mouseMove(top, QPoint(380, 90));
+    QTest::mouseMove(top, top->mapFromGlobal(QPoint(point.x, point.y)));
+    platform::testing::ProcessEvents(20);
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+class QWidget;
+
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +61,12 @@ protected:
     void CreateLink(bool withParent = true, bool setTexts = true);
     LRESULT Send(UINT message, CPoint point = {}, WPARAM wParam = 0);
     void GiveFocusElsewhere();
+    // The top-level widget that shows the parent window.
+    static QWidget* ParentWidget();
+    // Moves the real pointer to a point given in the control's client coordinates. It first goes
+    // to a free place of the parent, so that the toolkit sees a move even where an earlier test
+    // left the pointer.
+    void MovePointer(CPoint client);
 
     CRecordingParent m_parent;
     CVeltLinkCtrl m_link;
