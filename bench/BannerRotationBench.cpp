@@ -130,8 +130,11 @@ void BM_BannerChange(benchmark::State& state)
             return;
         auto change = [dlg] {
             dlg->SendMessage(WM_TIMER, kBannerTimerId);
-            // What the event loop does between two ticks: the replaced timer objects go.
+            // What the event loop does between two ticks: the replaced timer objects go, the
+            // area repaints, and the delivered events leave the toolkit's queue. Deleting alone
+            // would leave one spent queue entry per change behind, which no real run keeps.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
         };
         for (int i = 0; i < 1000; ++i)
             change();
