@@ -17,6 +17,8 @@ constexpr quint32 kXkShiftL = 0xFFE1;
 constexpr quint32 kXkShiftR = 0xFFE2;
 constexpr quint32 kXkControlL = 0xFFE3;
 constexpr quint32 kXkControlR = 0xFFE4;
+constexpr quint32 kXkMetaL = 0xFFE7;
+constexpr quint32 kXkMetaR = 0xFFE8;
 constexpr quint32 kXkAltL = 0xFFE9;
 constexpr quint32 kXkAltR = 0xFFEA;
 
@@ -35,7 +37,10 @@ int SideOfKeySymbol(quint32 keySymbol)
     case kXkShiftR: return RightShift;
     case kXkControlL: return LeftControl;
     case kXkControlR: return RightControl;
+    // With Shift held, the usual layouts give the Alt keys their second symbol, Meta: still Alt.
+    case kXkMetaL:
     case kXkAltL: return LeftAlt;
+    case kXkMetaR: return RightAlt;
     // AltGr (ISO_Level3_Shift on most European layouts) is a key of its own under X11, not Alt.
     case kXkAltR: return RightAlt;
     default: return -1;
