@@ -146,3 +146,42 @@ TEST_F(LinkX11Test, RealDragDeliversTheAddressToAnotherProgram)
     EXPECT_FALSE(fs::exists(m_log));
     target.waitForFinished(3000);
 }
+
+// Real modifier keys on the X server: the key mask tells the left key from the right one.
+TEST_F(LinkX11Test, RealModifierKeysAreToldApart)
+{
+    CreateLink();
+    platform::testing::ProcessEvents(300);
+    // Keys go to the window under the pointer; a free place of the parent, away from the link,
+    // keeps the link's own enter and hover out of the way.
+    CPoint point{380, 90};
+    m_parent.ClientToScreen(&point);
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", Number(point.x), Number(point.y)}), 0);
+    // xdotool presses a right-hand Ctrl or Shift together with the left-hand key that carries the
+    // modifier, so the right-hand keys are covered by the offscreen test. Shift and then the left
+    // Alt gives the Alt key its second symbol, Meta_L.
+    const struct {
+        const char* keys;
+        UINT mask;
+    } rows[] = {
+        {"Control_L", LKM_LCONTROL | LKM_CONTROL},
+        {"Shift_L", LKM_LSHIFT | LKM_SHIFT},
+        {"Alt_L", LKM_LMENU | LKM_MENU},
+        {"Shift_L+Alt_L", LKM_LSHIFT | LKM_SHIFT | LKM_LMENU | LKM_MENU},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        ASSERT_EQ(QProcess::execute("xdotool", {"keydown", row.keys}), 0);
+        platform::testing::ProcessEvents(200);
+        m_parent.m_notifications.clear();
+        Send(WM_MOUSEHOVER, {5, 5});
+        const std::vector<RecordedNotification> notes = m_parent.m_notifications;
+        ASSERT_EQ(QProcess::execute("xdotool", {"keyup", row.keys}), 0);
+        platform::testing::ProcessEvents(200);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].keyMask, row.mask);
+    }
+    m_parent.m_notifications.clear();
+    Send(WM_MOUSEHOVER, {5, 5});
+    EXPECT_EQ(m_parent.m_notifications.at(0).keyMask, 0u);
+}
