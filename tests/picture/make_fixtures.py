@@ -104,6 +104,29 @@ def main():
         "array.bmp": array([bmp(2, 2, 1, rows(2, 2, 1, lambda x, y: 0x80), b"\0\0\0\0\xff\xff\xff\0"),
                             bmp(3, 1, 24, rows(3, 1, 24, lambda x, y: 0x55))]),
     }
+    # Malformed files: each must be refused or read within its buffers, and free what it took.
+    good24 = files["bgr24.bmp"]
+    rle8_bad = bytes((200, 1)) + b"\0\2\xff\xff" + bytes((0, 9)) + bytes(range(9)) + b"\0\0" * 9 + bytes((0, 40, 1))
+    rle4_cut = rle4(9, 3)[:7]
+    array_loop = bytearray(files["array.bmp"])
+    second = array_loop.index(b"BA", 2)
+    array_loop[second + 6:second + 10] = struct.pack("<I", 1)  # the second element points back
+    files.update({
+        "bad-cut-header.bmp": good24[:20],
+        "bad-planes.bmp": file_header(54, 58) + info_header(1, 1, 24, planes=2) + b"\0" * 4,
+        "bad-bit-count.bmp": bmp(2, 2, 7, b"\0" * 16),
+        "bad-zero-width.bmp": bmp(0, 2, 24, b""),
+        "bad-negative-width.bmp": bmp(-5, 2, 24, b"\0" * 32),
+        "bad-huge.bmp": bmp(65535, 65535, 24, b"\0" * 64),
+        "bad-overflow.bmp": bmp(0x7FFFFFFF, 0x7FFFFFFF, 32, b"\0" * 64),
+        "bad-short-bits.bmp": good24[:-20],
+        "bad-compression.bmp": bmp(4, 4, 8, b"\0" * 16, grey_palette(256), compression=9),
+        "bad-rle8-overrun.bmp": bmp(10, 4, 8, rle8_bad, grey_palette(256), compression=1),
+        "bad-rle4-cut.bmp": bmp(9, 3, 4, rle4_cut, grey_palette(16), compression=2),
+        "bad-rle-top-down.bmp": bmp(10, -4, 8, rle8(10, 4), grey_palette(256), compression=1),
+        "bad-bits-offset.bmp": good24[:10] + struct.pack("<I", 0xFFFFFFF0) + good24[14:],
+        "bad-array-loop.bmp": bytes(array_loop),
+    })
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
@@ -127,6 +150,22 @@ def main():
             subprocess.run(["cjpeg", "-quality", "85"] + args + [src], stdout=f, check=True)
     os.remove(ppm)
     os.remove(pgm)
+
+    # Malformed JPEG files: cut inside the header, cut inside the scan, two scans where the
+    # header promised one, and bytes that are no JPEG at all.
+    with open(os.path.join(out, "colour.jpg"), "rb") as f:
+        colour = f.read()
+    sos = colour.index(b"\xff\xda")
+    broken = {
+        "bad-header-only.jpg": colour[:20],
+        "bad-half-scan.jpg": colour[:len(colour) // 2],
+        "bad-two-scans.jpg": colour[:-2] + colour[sos:],
+        "bad-not-jpeg.jpg": bytes((i * 37 + 11) & 0xFF for i in range(300)),
+        "bad-empty.jpg": b"",
+    }
+    for name, data in broken.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":
