@@ -53,16 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         _TDIB dib;
         dib.LoadFromFile(&file, options.c_str());
         if (dib.m_pInfo != nullptr) {
-            // Touch every byte of the block the object describes, so a size that disagrees with
-            // the block shows up here.
-            volatile std::uint8_t sink = 0;
-            const auto* p = reinterpret_cast<const std::uint8_t*>(dib.m_pInfo);
-            for (LONG i = 0; i < dib.m_nDibSize; i += 61)
-                sink = sink + p[i];
-            if (dib.m_nDibSize > 0)
-                sink = sink + p[dib.m_nDibSize - 1];
             if (GlobalSize(dib.m_hDib) != SIZE_T(dib.m_nDibSize))
                 std::abort();
+            // Painting trusts the block's own header: the pixel rows it describes must end
+            // exactly where the block ends, and the header must agree with the object.
+            const BITMAPINFOHEADER& header = dib.m_pInfo->bmiHeader;
+            const auto* start = reinterpret_cast<const std::uint8_t*>(dib.m_pInfo);
+            const std::uint64_t stride =
+                (std::uint64_t(header.biBitCount) * std::uint64_t(header.biWidth) + 31) / 32 * 4;
+            const std::uint64_t bitsEnd =
+                std::uint64_t(dib.m_pBits - start) + stride * std::uint64_t(header.biHeight);
+            if (header.biWidth != dib.m_nWidth || header.biHeight != dib.m_nHeight ||
+                header.biBitCount != dib.m_nBitCount || bitsEnd != std::uint64_t(dib.m_nDibSize))
+                std::abort();
+            // The first and last byte of the block: the address sanitizer checks both ends.
+            volatile std::uint8_t sink = 0;
+            if (dib.m_nDibSize > 0)
+                sink = sink + start[0] + start[dib.m_nDibSize - 1];
         }
     }
     if (platform::LiveGlobalBlocks() != before)
