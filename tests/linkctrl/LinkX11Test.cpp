@@ -2,6 +2,7 @@
 // on PATH that records its arguments), a real drag delivers the address to a drop target in
 // another process.
 #include "LinkTestSupport.h"
+#include "XdgOpenStub.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -35,23 +36,8 @@ class LinkX11Test : public LinkTest {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("link-x11-test-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_log = m_dir / "xdg-open.log";
-        std::ofstream stub(m_dir / "xdg-open");
-        // Each argument framed on a line of its own, so that a split argument shows.
-        stub << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" << m_log.string() << "'; done\n";
-        stub.close();
-        fs::permissions(m_dir / "xdg-open", fs::perms::owner_all);
-        m_oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-        setenv("PATH", (m_dir.string() + ":" + m_oldPath).c_str(), 1);
+        // No recorders: the real shell and the real drag loop run here.
         ASSERT_TRUE(g_onX11);
-    }
-    void TearDown() override
-    {
-        LinkTest::TearDown();
-        setenv("PATH", m_oldPath.c_str(), 1);
-        fs::remove_all(m_dir);
     }
 
     // Runs the toolkit's events until the file exists, at most about ten seconds.
@@ -69,9 +55,8 @@ protected:
         return client;
     }
 
-    fs::path m_dir;
-    fs::path m_log;
-    std::string m_oldPath;
+    XdgOpenStub m_xdgOpen{"link-x11-test"};
+    const fs::path& m_dir = m_xdgOpen.Dir();
 };
 
 QString Number(int n) { return QString::number(n); }
@@ -87,8 +72,8 @@ TEST_F(LinkX11Test, RealClickOpensTheAddressThroughXdgOpen)
     m_parent.m_notifications.clear();
     const CPoint point = OnScreen(kOnText);
     ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", Number(point.x), Number(point.y), "click", "1"}), 0);
-    ASSERT_TRUE(PumpUntilExists(m_log));
-    const std::string log = ReadAll(m_log);
+    const std::string log = m_xdgOpen.WaitForLog([] { platform::testing::ProcessEvents(0); });
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(log.rfind("[http://www.kestrum.example/a?b=1&c=", 0), 0u) << log;
     EXPECT_FALSE(fs::exists(m_dir / "pwned"));
@@ -143,7 +128,7 @@ TEST_F(LinkX11Test, RealDragDeliversTheAddressToAnotherProgram)
     EXPECT_EQ(codes.back(), LCN_ENDDRAG);
     EXPECT_EQ(m_parent.m_notifications.back().value, LONG(DROPEFFECT_LINK));
     // A drag never ends in a launch.
-    EXPECT_FALSE(fs::exists(m_log));
+    EXPECT_FALSE(m_xdgOpen.Launched());
     target.waitForFinished(3000);
 }
 
