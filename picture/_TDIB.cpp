@@ -436,8 +436,25 @@ int _TDIB::ReadRle4(CFile* file, BYTE* bits)
         if (first < 0 || second < 0)
             break;
         if (first > 0) {
-            for (int i = 0; i < first && x < width; ++i)
-                put(i % 2 == 0 ? second >> 4 : second & 0x0F);
+            // A run alternates the two nibbles of its byte, starting with the high one. From an
+            // even x on, every two pixels fill one whole byte, so those are set a byte at a time.
+            const int high = second >> 4;
+            const int low = second & 0x0F;
+            const LONG count = std::min<LONG>(first, width - x);
+            LONG i = 0;
+            if (count > 0 && x % 2 != 0) {
+                put(high);
+                ++i;
+            }
+            const LONG pairs = (count - i) / 2;
+            if (pairs > 0) {
+                const BYTE pattern = i % 2 == 0 ? BYTE(second) : BYTE((low << 4) | high);
+                std::memset(row + x / 2, pattern, std::size_t(pairs));
+                x += 2 * pairs;
+                i += 2 * pairs;
+            }
+            if (i < count)
+                put(i % 2 == 0 ? high : low);
         } else if (second == 0) {
             ++y;
             x = 0;
@@ -458,6 +475,12 @@ int _TDIB::ReadRle4(CFile* file, BYTE* bits)
                 const int value = reader.NextByte();
                 if (value < 0)
                     return BMP_OK;
+                // Two pixels that fill one whole byte inside the picture: the byte as it stands.
+                if (x % 2 == 0 && 2 * i + 1 < second && x + 1 < width) {
+                    row[x / 2] = BYTE(value);
+                    x += 2;
+                    continue;
+                }
                 put(value >> 4);
                 if (2 * i + 1 < second)
                     put(value & 0x0F);
