@@ -39,7 +39,15 @@ printf '%-8s %-22s %10s\n' picture tool "mean ms"
 for name in banner photo; do
     "$dibconv" "$work/$name.jpg" "$work/warm.bmp"           # warm the caches once
     djpeg -bmp -outfile "$work/warm2.bmp" "$work/$name.jpg"
-    cmp -s "$work/warm.bmp" "$work/warm2.bmp" && same="identical output" || same="outputs differ"
+    # djpeg leaves the image size and the resolution at 0 where the block carries its own
+    # values, so the pixels (after the 54 bytes of headers) are compared apart from the headers.
+    if cmp -s "$work/warm.bmp" "$work/warm2.bmp"; then
+        same="identical output"
+    elif cmp -s -i 54 "$work/warm.bmp" "$work/warm2.bmp"; then
+        same="same pixels; header fields differ"
+    else
+        same="pixels differ"
+    fi
     printf '%-8s %-22s %10s\n' "$name" "dibconv" "$(mean_ms "$dibconv" "$work/$name.jpg" "$work/a.bmp")"
     printf '%-8s %-22s %10s\n' "$name" "djpeg -bmp" "$(mean_ms djpeg -bmp -outfile "$work/b.bmp" "$work/$name.jpg")"
     echo "         ($same)"
