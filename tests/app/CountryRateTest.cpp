@@ -2,6 +2,7 @@
 #include "DialogFixture.h"
 
 #include "CountryTable.h"
+#include "RowName.h"
 #include "SettingsKeys.h"
 
 namespace {
@@ -53,6 +54,12 @@ struct PickRow {
     const char* shown;
 };
 
+void PrintTo(const PickRow& row, std::ostream* os)
+{
+    *os << "country " << row.country << " (" << g_countryNames[row.country] << ") -> "
+        << rowname::Quoted(row.shown);
+}
+
 class PickRowTest : public DialogTest, public ::testing::WithParamInterface<PickRow> {};
 
 TEST_P(PickRowTest, ShowsStandardRate)
@@ -68,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Countries, PickRowTest,
                          ::testing::Values(PickRow{0, "21,0"}, PickRow{2, "16,0"}, PickRow{6, "17,5"},
                                            PickRow{kNetherlands, "17,5"}, PickRow{12, "20,0"},
                                            PickRow{kSwitzerland, "6,5"}, PickRow{16, "16,0"}),
-                         [](const auto& info) { return "Country" + std::to_string(info.param.country); });
+                         rowname::Names([](const PickRow& row) {
+                             return rowname::Name(g_countryNames[row.country], row.shown);
+                         }));
 
 TEST_F(DialogTest, OverrideIsRememberedPerCountry)
 {
@@ -97,6 +106,11 @@ struct OverrideRow {
     const char* stored;
 };
 
+void PrintTo(const OverrideRow& row, std::ostream* os)
+{
+    *os << rowname::Quoted(row.typed) << " typed -> " << rowname::Quoted(row.stored) << " stored";
+}
+
 class OverrideRowTest : public DialogTest, public ::testing::WithParamInterface<OverrideRow> {};
 
 TEST_P(OverrideRowTest, StoredNormalised)
@@ -113,7 +127,7 @@ TEST_P(OverrideRowTest, StoredNormalised)
 INSTANTIATE_TEST_SUITE_P(Overrides, OverrideRowTest,
                          ::testing::Values(OverrideRow{"19.6", "19,6"}, OverrideRow{"7,25", "7,3"},
                                            OverrideRow{"abc", "0,0"}, OverrideRow{"1e400", "0,0"}),
-                         [](const auto& info) { return "Row" + std::to_string(info.index); });
+                         rowname::Names([](const OverrideRow& row) { return rowname::Name(row.typed); }));
 
 TEST_F(DialogTest, PassingThroughCountryRateStoresIt)
 {
@@ -150,6 +164,8 @@ TEST_P(StoredCountryOutsideListTest, NoSelectionAndNothingStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Countries, StoredCountryOutsideListTest, ::testing::Values(17, -1, -5, 1000000),
-                         [](const auto& info) { return "Row" + std::to_string(info.index); });
+                         rowname::Names([](int country) {
+                             return rowname::Name("Country", std::to_string(country));
+                         }));
 
 } // namespace

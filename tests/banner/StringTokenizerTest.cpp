@@ -1,5 +1,6 @@
 // Cutting the banner list into lines and lines into fields.
 #include "c_StringTokenizer.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,15 @@ struct TokenCase {
     char delimiter;
     std::vector<std::string> fields;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.text) << " cut at " << rowname::Quoted(std::string_view(&c.delimiter, 1))
+        << " -> {";
+    for (std::size_t i = 0; i < c.fields.size(); ++i)
+        *os << (i == 0 ? "" : ", ") << rowname::Quoted(c.fields[i]);
+    *os << "}";
+}
 
 class StringTokenizer : public ::testing::TestWithParam<TokenCase> {};
 

@@ -1,5 +1,6 @@
 // The program directory and the path helpers.
 #include "CSysInfo.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,11 @@ struct SlashCase {
     const char* after;
 };
 
+void PrintTo(const SlashCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.before) << " -> " << rowname::Quoted(c.after);
+}
+
 class AppendBackslashRows : public ::testing::TestWithParam<SlashCase> {};
 
 TEST_P(AppendBackslashRows, EndsInExactlyOneSeparator)
@@ -124,8 +130,6 @@ INSTANTIATE_TEST_SUITE_P(Banner, AppendBackslashRows,
                                            SlashCase{"/a/b/\\/", "/a/b/"}, SlashCase{"", ""}, SlashCase{"/", "/"},
                                            SlashCase{"\\", "/"}, SlashCase{"//server/share", "//server/share/"},
                                            SlashCase{"rel", "rel/"}, SlashCase{"/a\\b", "/a\\b/"}),
-                         [](const ::testing::TestParamInfo<SlashCase>& info) {
-                             return "row" + std::to_string(info.index);
-                         });
+                         rowname::Names([](const SlashCase& c) { return rowname::Name(c.before); }));
 
 } // namespace

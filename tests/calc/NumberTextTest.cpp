@@ -1,15 +1,16 @@
 // Number text: rounding, formatting, grouping and reading field texts.
 #include "Crt.h"
 #include "NumberText.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,12 +37,22 @@ std::string Format(double value, int decimals, bool userSeparator, bool thousand
     return FormatNumber(buffer, value, decimals, userSeparator, thousandsPoints);
 }
 
-std::string RowName(std::string text)
+// The user's decimal separator as a piece of a row's name.
+const char* SeparatorName(const char* separator)
 {
-    for (char& c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return text;
+    const std::pair<const char*, const char*> names[] = {
+        {",", "Comma"}, {".", "Point"}, {"'", "Apostrophe"}, {"\xd9\xab", "U066B"}};
+    for (const auto& [text, name] : names)
+        if (std::strcmp(text, separator) == 0)
+            return name;
+    return "Other";
+}
+
+// How a row names the user's setting in failure output and in CTest.
+std::string SettingText(const char* separator, bool userSeparator, bool thousandsPoints)
+{
+    return ", separator " + rowname::Quoted(separator) + (userSeparator ? "" : " unused") +
+           (thousandsPoints ? ", thousands points" : "");
 }
 
 // ---- RoundNumber ----
@@ -51,6 +62,12 @@ struct RoundCase {
     int decimals;
     double rounded;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os)
+{
+    *os << rowname::Number(c.value) << " with " << rowname::Decimals(c.decimals) << " -> "
+        << rowname::Number(c.rounded);
+}
 
 class RoundNumberRows : public NumberText, public ::testing::WithParamInterface<RoundCase> {};
 
@@ -75,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{1234.5678, 1000, 1234.5678}, RoundCase{-0.001, 2, -0.0},
                       RoundCase{5e-324, 2, 0.0}, RoundCase{1e300, 2, 1e300}, RoundCase{-DBL_MAX, 2, -DBL_MAX},
                       RoundCase{HUGE_VAL, 2, HUGE_VAL}, RoundCase{-HUGE_VAL, 2, -HUGE_VAL}, RoundCase{NAN, 2, NAN}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) { return "row" + std::to_string(info.index); });
+    rowname::Names([](const RoundCase& c) {
+        return rowname::Name(rowname::Number(c.value), std::to_string(c.decimals) + "dec");
+    }));
 
 // ---- FormatNumber ----
 
@@ -87,6 +106,12 @@ struct FormatCase {
     bool thousandsPoints;
     const char* text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << rowname::Number(c.value) << " with " << rowname::Decimals(c.decimals)
+        << SettingText(c.separator, c.userSeparator, c.thousandsPoints) << " -> " << rowname::Quoted(c.text);
+}
 
 class FormatNumberRows : public NumberText, public ::testing::WithParamInterface<FormatCase> {};
 
@@ -124,9 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{",", 1.5, 200, true, false, "1,5000000000000000e+00"},
         FormatCase{",", HUGE_VAL, 2, true, true, "inf"}, FormatCase{",", -HUGE_VAL, 2, true, false, "-inf"},
         FormatCase{",", NAN, 2, true, true, "nan"}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) {
-        return "row" + std::to_string(info.index) + "_" + RowName(info.param.text);
-    });
+    rowname::Names([](const FormatCase& c) {
+        return rowname::Name(rowname::Number(c.value), std::to_string(c.decimals) + "dec",
+                             c.userSeparator ? SeparatorName(c.separator) : "Plain",
+                             c.thousandsPoints ? "Grouped" : nullptr);
+    }));
 
 TEST_F(NumberText, GroupedTextIsGroupThousandsOfTheCommaText)
 {
@@ -201,6 +228,11 @@ struct GroupCase {
     const char* after;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.before) << " -> " << rowname::Quoted(c.after);
+}
+
 class GroupThousandsRows : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupThousandsRows, PointsBetweenGroupsOfThree)
@@ -219,9 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"-123456", "-123.456"}, GroupCase{"-12", "-12"}, GroupCase{"+1234", "+1.234"},
                       GroupCase{"-", "-"}, GroupCase{",5", ",5"}, GroupCase{"1234,5678", "1.234,5678"},
                       GroupCase{"1,2,3", "1,2,3"}, GroupCase{"abcd", "a.bcd"}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) {
-        return "row" + std::to_string(info.index) + "_" + RowName(info.param.before);
-    });
+    rowname::Names([](const GroupCase& c) { return rowname::Name(c.before); }));
 
 // ---- Reading ----
 
@@ -232,6 +262,12 @@ struct ReadCase {
     bool thousandsPoints;
     double value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.text) << " with " << rowname::Decimals(c.decimals)
+        << SettingText(c.separator, true, c.thousandsPoints) << " -> " << rowname::Number(c.value);
+}
 
 class ReadRows : public NumberText, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -257,7 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{".", "1234,5", 2, false, 1234.5},
         // Any other separator also reads as a decimal point.
         ReadCase{"\xd9\xab", "1.234\xd9\xab" "5", 2, true, 1234.5}, ReadCase{"'", "12'5", 1, false, 12.5}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return "row" + std::to_string(info.index); });
+    rowname::Names([](const ReadCase& c) {
+        return rowname::Name(c.text, std::to_string(c.decimals) + "dec", SeparatorName(c.separator),
+                             c.thousandsPoints ? "Grouped" : nullptr);
+    }));
 
 TEST_F(NumberText, ReadingTakesAtMost127Characters)
 {

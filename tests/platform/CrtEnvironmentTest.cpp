@@ -1,5 +1,6 @@
 // The generator, the program's path and the user's decimal separator.
 #include "Crt.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,12 @@ struct SplitCase {
     const char* ext;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.path) << " -> directory " << rowname::Quoted(c.dir) << ", name "
+        << rowname::Quoted(c.fname) << ", extension " << rowname::Quoted(c.ext);
+}
+
 class SplitPath : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitPath, DirectoryKeepsItsTrailingSlashAndThereIsNoDrive)
@@ -87,9 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Crt, SplitPath,
                                            SplitCase{"calc.tar.gz", "", "calc.tar", ".gz"},
                                            SplitCase{"/a.b/c", "/a.b/", "c", ""},
                                            SplitCase{"/dir/", "/dir/", "", ""}, SplitCase{"", "", "", ""}),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) {
-                             return "row" + std::to_string(info.index);
-                         });
+                         rowname::Names([](const SplitCase& c) { return rowname::Name(c.path); }));
 
 TEST(AccessExists, AsksOnlyForExistence)
 {

@@ -1,12 +1,12 @@
 // Fixed-point formatting, the leading-number parse and atol's whole-number parse.
 #include "CString.h"
 #include "Crt.h"
+#include "RowName.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -74,6 +74,12 @@ struct FixedCase {
     const char* text;
 };
 
+void PrintTo(const FixedCase& c, std::ostream* os)
+{
+    *os << rowname::Number(c.value) << " with " << rowname::Decimals(c.decimals) << " -> "
+        << rowname::Quoted(c.text);
+}
+
 class FixedPoint : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedPoint, RoundsHalfUpAfterSeventeenDigits)
@@ -99,13 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{123456789012345678.0, 0, "123456789012345680"},
                       FixedCase{1e23, 1, "99999999999999992000000.0"},
                       FixedCase{0.000999, 3, "0.001"}, FixedCase{0.0005, 3, "0.001"}, FixedCase{0.00049, 3, "0.000"}),
-    [](const ::testing::TestParamInfo<FixedCase>& info) {
-        std::string name = "row" + std::to_string(info.index) + "_" + info.param.text;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = c == '-' ? 'm' : '_';
-        return name;
-    });
+    rowname::Names([](const FixedCase& c) {
+        return rowname::Name(rowname::Number(c.value), std::to_string(c.decimals) + "dec");
+    }));
 
 TEST(FixedPointLimits, HugeTinyAndNonFiniteValuesStaySane)
 {
@@ -195,6 +197,11 @@ struct ParseCase {
     double value;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.text) << " -> " << rowname::Number(c.value);
+}
+
 class LeadingNumber : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(LeadingNumber, TakesTheLongestNumberAtTheStart)
@@ -220,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1e99999999999999999999999999", HUGE_VAL},
                       ParseCase{"0e99999999999999999999999999", 0}, ParseCase{"1e-99999999999999999999999999", 0},
                       ParseCase{"inf", 0}, ParseCase{"nan", 0}, ParseCase{"0x10", 0}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return "row" + std::to_string(info.index); });
+    rowname::Names([](const ParseCase& c) { return rowname::Name(c.text); }));
 
 TEST(LeadingNumberLimits, LongMantissaWithFarExponent)
 {
@@ -249,6 +256,11 @@ struct WholeCase {
     long value;
 };
 
+void PrintTo(const WholeCase& c, std::ostream* os)
+{
+    *os << rowname::Quoted(c.text) << " -> " << c.value;
+}
+
 class WholeNumber : public ::testing::TestWithParam<WholeCase> {};
 
 TEST_P(WholeNumber, ReadsLikeAtolClampedToThirtyTwoBits)
@@ -266,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Crt, WholeNumber,
                                            WholeCase{"-2147483649", -2147483647L - 1},
                                            WholeCase{"99999999999999999999999999", 2147483647L},
                                            WholeCase{"-99999999999999999999999999", -2147483647L - 1}),
-                         [](const ::testing::TestParamInfo<WholeCase>& info) {
-                             return "row" + std::to_string(info.index);
-                         });
+                         rowname::Names([](const WholeCase& c) {
+                             return c.text != nullptr ? rowname::Name(c.text) : "Null";
+                         }));
 
 } // namespace
