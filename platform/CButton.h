@@ -12,4 +12,9 @@ public:
     void SetState(BOOL highlight);
     UINT GetButtonStyle() const;
     void SetButtonStyle(UINT style, BOOL redraw = TRUE);
+
+private:
+    // The class's own Create is its public one; the general window form stays declared (not
+    // hidden by accident) but is reached through CWnd only.
+    using CWnd::Create;
 };

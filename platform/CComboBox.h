@@ -22,4 +22,9 @@ public:
     BOOL GetDroppedState() const;
     DWORD_PTR GetItemData(int index) const;
     int SetItemData(int index, DWORD_PTR data);
+
+private:
+    // The class's own Create is its public one; the general window form stays declared (not
+    // hidden by accident) but is reached through CWnd only.
+    using CWnd::Create;
 };

@@ -45,6 +45,9 @@ protected:
     CWnd* m_pParentWnd = nullptr;
 
 private:
+    // The class's own Create is its public one; the general window form stays declared (not
+    // hidden by accident) but is reached through CWnd only.
+    using CWnd::Create;
     void OnOKCommand();
     void OnCancelCommand();
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

@@ -20,4 +20,9 @@ public:
     void Cut();
     void Paste();
     BOOL Undo();
+
+private:
+    // The class's own Create is its public one; the general window form stays declared (not
+    // hidden by accident) but is reached through CWnd only.
+    using CWnd::Create;
 };

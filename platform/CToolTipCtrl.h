@@ -31,4 +31,9 @@ public:
     BOOL DestroyWindow() override;
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // The class's own Create is its public one; the general window form stays declared (not
+    // hidden by accident) but is reached through CWnd only.
+    using CWnd::Create;
 };
