@@ -458,13 +458,12 @@ QFont ReplacementFont(const char* faceName, int pointSize)
 {
     // The template fonts of Windows do not exist here; DejaVu Sans (a Debian core font) stands in,
     // else the toolkit's default sans-serif font.
+    // The family is not looked up first: asking the font database sends each name through the
+    // font configuration's substitution rules, which costs start-up time, and a family that is
+    // not installed falls back to the sans-serif default by the style hint anyway.
     const QString wanted = faceName != nullptr ? QString::fromUtf8(faceName) : QString();
-    QString family = QStringLiteral("DejaVu Sans");
-    if (!wanted.isEmpty() && QFontDatabase::hasFamily(wanted) && !wanted.startsWith(QStringLiteral("MS ")))
-        family = wanted;
-    QFont font(family);
-    if (!QFontDatabase::hasFamily(family))
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const bool usable = !wanted.isEmpty() && !wanted.startsWith(QStringLiteral("MS "));
+    QFont font(usable ? wanted : QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(pointSize > 0 ? pointSize : 8);
     font.setStyleHint(QFont::SansSerif);
     return font;
