@@ -82,8 +82,7 @@ int CDC::SaveDC()
 {
     if (m_hDC == nullptr)
         return 0;
-    m_hDC->saved.push_back({m_hDC->stretchMode, m_hDC->textColor, m_hDC->bkColor, m_hDC->bkMode, m_hDC->font,
-                            m_hDC->selectedFont});
+    m_hDC->saved.push_back(static_cast<const platform::DrawingState&>(*m_hDC));
     if (m_hDC->painter != nullptr)
         m_hDC->painter->save();
     return static_cast<int>(m_hDC->saved.size());
@@ -102,12 +101,7 @@ BOOL CDC::RestoreDC(int savedDC)
         m_hDC->saved.pop_back();
         if (m_hDC->painter != nullptr)
             m_hDC->painter->restore();
-        m_hDC->stretchMode = state.stretchMode;
-        m_hDC->textColor = state.textColor;
-        m_hDC->bkColor = state.bkColor;
-        m_hDC->bkMode = state.bkMode;
-        m_hDC->font = state.font;
-        m_hDC->selectedFont = state.selectedFont;
+        static_cast<platform::DrawingState&>(*m_hDC) = state;
     }
     return TRUE;
 }

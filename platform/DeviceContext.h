@@ -29,19 +29,14 @@ struct DrawingState {
     CFont* selectedFont = nullptr;
 };
 
-struct DeviceContext {
+// The current drawing state is the context's own base part, so saving and restoring copy it whole.
+struct DeviceContext : DrawingState {
     // Null when the context has nothing to draw on (a window outside its paint event): drawing
     // then does nothing while measuring still works.
     QPainter* painter = nullptr;
     // Set when the context owns an off-screen picture (CImageDC).
     std::unique_ptr<QImage> image;
     std::unique_ptr<QPainter> ownPainter;
-    int stretchMode = BLACKONWHITE;
-    COLORREF textColor = RGB(0, 0, 0);
-    COLORREF bkColor = RGB(255, 255, 255);
-    int bkMode = 2; // OPAQUE
-    QFont font;
-    CFont* selectedFont = nullptr;
     std::vector<DrawingState> saved;
 };
 
