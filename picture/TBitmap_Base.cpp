@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr LONG kInfoHeaderSize = 40;
-constexpr LONG kMaskBytes = 12;
 // 75 dots per inch, written when the file gave no resolution.
 constexpr LONG kDefaultPelsPerMeter = 2953;
 
@@ -36,30 +34,36 @@ int TBitmap_Base::ColorsForBitCount(WORD bitCount)
     }
 }
 
-int TBitmap_Base::RowStride() const
+LONGLONG TBitmap_Base::ExactRowStride() const
 {
-    return ((m_nBitCount * m_nWidth + 31) / 32) * 4;
+    return ((LONGLONG(m_nBitCount) * LONGLONG(m_nWidth) + 31) / 32) * 4;
 }
 
-void TBitmap_Base::UpdateSizes()
+int TBitmap_Base::RowStride() const
 {
-    // Unsigned 32-bit arithmetic wraps instead of overflowing; the readers check the exact
-    // size (ExactDibSize) against their limits before any of these is used for memory.
-    const DWORD bitCount = DWORD(m_nBitCount);
-    const DWORD width = DWORD(m_nWidth);
-    const DWORD height = DWORD(m_nHeight);
-    m_nImageSize = LONG(((bitCount * width + 31) / 32) * height * 4);
-    m_nPaletteSize = LONG(4 * DWORD(m_nColors));
-    m_nDibSize = LONG(DWORD(kInfoHeaderSize) + DWORD(m_nPaletteSize) + DWORD(m_nImageSize) +
-                      (m_bBitfields ? DWORD(kMaskBytes) : 0));
+    return int(ExactRowStride());
+}
+
+ULONGLONG TBitmap_Base::ExactImageSize() const
+{
+    return ULONGLONG(ExactRowStride()) * ULONGLONG(m_nHeight);
 }
 
 ULONGLONG TBitmap_Base::ExactDibSize() const
 {
     if (m_nWidth < 0 || m_nHeight < 0 || m_nBitCount < 0 || m_nColors < 0)
         return ~ULONGLONG(0);
-    const ULONGLONG stride = ((ULONGLONG(m_nBitCount) * ULONGLONG(m_nWidth) + 31) / 32) * 4;
-    return kInfoHeaderSize + (m_bBitfields ? kMaskBytes : 0) + 4 * ULONGLONG(m_nColors) + stride * ULONGLONG(m_nHeight);
+    return ULONGLONG(bmp::kInfoHeaderSize) + (m_bBitfields ? bmp::kMaskBytes : 0) +
+           ULONGLONG(bmp::kQuadEntrySize) * ULONGLONG(m_nColors) + ExactImageSize();
+}
+
+void TBitmap_Base::UpdateSizes()
+{
+    // The members keep the low 32 bits; a description beyond them is refused (ExactDibSize
+    // against kMaxDibSize) before any of these is used for memory.
+    m_nImageSize = LONG(DWORD(ExactImageSize()));
+    m_nPaletteSize = LONG(DWORD(bmp::kQuadEntrySize) * DWORD(m_nColors));
+    m_nDibSize = LONG(DWORD(ExactDibSize()));
 }
 
 void TBitmap_Base::Reset()
@@ -75,12 +79,13 @@ void TBitmap_Base::Reset()
     m_nWidth = 0;
     m_nHeight = 0;
     m_nBitCount = 0;
-    m_nHeaderSize = kInfoHeaderSize;
+    m_nHeaderSize = bmp::kInfoHeaderSize;
     m_nImageSize = 0;
     m_nPaletteSize = 0;
     m_nDibSize = 0;
     m_nXPelsPerMeter = 0;
     m_nYPelsPerMeter = 0;
+    m_pszRefusal = nullptr;
 }
 
 void TBitmap_Base::Release()
@@ -94,7 +99,7 @@ void TBitmap_Base::Release()
 
 void TBitmap_Base::FillInfoHeader(BITMAPINFOHEADER* header) const
 {
-    header->biSize = kInfoHeaderSize;
+    header->biSize = bmp::kInfoHeaderSize;
     header->biWidth = m_nWidth;
     header->biHeight = m_nHeight;
     header->biPlanes = 1;
@@ -118,43 +123,52 @@ int TBitmap_Base::LoadFromPath(LPCSTR path)
     Reset();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return BMP_ERR_OPEN;
+        return Refuse(BMP_ERR_OPEN, "the file cannot be opened");
     return LoadBlock(&file, nullptr);
 }
 
+void TBitmap_Base::ReadMasks(CFile* file)
+{
+    file->Seek(LONGLONG(m_nFileHeaderPos) + bmp::kFileHeaderSize + bmp::kInfoHeaderSize, CFile::begin);
+    // A file that ends inside them leaves the rest 0: the block is zero-filled.
+    file->Read(m_pMasks, bmp::kMaskBytes);
+}
+
+// The stages in file order: headers, then (in a block of the size they give) the masks, the
+// colour table and the pixels.
 int TBitmap_Base::LoadBlock(CFile* file, LPCSTR options)
 {
     Release();
     Reset();
     if (file == nullptr)
-        return BMP_ERR_OPEN;
+        return Refuse(BMP_ERR_OPEN, "no file given");
     const int header = ReadHeader(file, options);
     if (header != BMP_OK)
         return header;
 
-    // The headers may describe far more than the file holds: refuse before allocating.
+    // The headers may describe far more than the file holds, and more than the 32-bit size
+    // members can count: refuse on the exact size, before allocating.
     if (ExactDibSize() > kMaxDibSize)
-        return BMP_ERR_ALLOC;
+        return Refuse(BMP_ERR_ALLOC, "the picture needs a block larger than 256 MiB");
     // Zero-filled always, so that pixel data a file does not provide (short data, run-length
     // data that ends early) reads as colour 0 and never as leftover memory.
     m_hDib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(m_nDibSize));
     if (m_hDib == nullptr)
-        return BMP_ERR_ALLOC;
+        return Refuse(BMP_ERR_ALLOC, "the block cannot be allocated");
     auto* start = static_cast<BYTE*>(GlobalLock(m_hDib));
     if (start == nullptr)
-        return BMP_ERR_ALLOC;
+        return Refuse(BMP_ERR_ALLOC, "the block cannot be locked");
 
     m_pInfo = reinterpret_cast<BITMAPINFO*>(start);
     FillInfoHeader(&m_pInfo->bmiHeader);
+    BYTE* afterHeader = start + bmp::kInfoHeaderSize;
     if (m_bBitfields) {
-        m_pMasks = reinterpret_cast<DWORD*>(start + kInfoHeaderSize);
-        m_pPalette = reinterpret_cast<RGBQUAD*>(start + kInfoHeaderSize + kMaskBytes);
-        // Masks only come with the 40-byte header, and follow it directly.
-        file->Seek(LONGLONG(m_nFileHeaderPos) + sizeof(BITMAPFILEHEADER) + kInfoHeaderSize, CFile::begin);
-        file->Read(m_pMasks, kMaskBytes);
+        m_pMasks = reinterpret_cast<DWORD*>(afterHeader);
+        m_pPalette = reinterpret_cast<RGBQUAD*>(afterHeader + bmp::kMaskBytes);
+        ReadMasks(file);
     } else {
         m_pMasks = nullptr;
-        m_pPalette = reinterpret_cast<RGBQUAD*>(start + kInfoHeaderSize);
+        m_pPalette = reinterpret_cast<RGBQUAD*>(afterHeader);
     }
     m_pBits = reinterpret_cast<BYTE*>(m_pPalette) + m_nPaletteSize;
     if (m_nColors == 0)

@@ -3,6 +3,7 @@
 // derived class's (_TDIB).
 #pragma once
 
+#include "BmpFormat.h"
 #include "WinTypes.h"
 
 class CFile;
@@ -48,6 +49,7 @@ public:
 
     static int ColorsForBitCount(WORD bitCount);
     int RowStride() const;
+    // Sets the image, palette and block sizes from the description (see ExactDibSize).
     void UpdateSizes();
     void Reset();
     void Release();
@@ -58,7 +60,7 @@ public:
     LONG m_nHeight = 0;
     LONG m_nBitCount = 0;
     LONG m_nColors = 0;
-    LONG m_nHeaderSize = 40;
+    LONG m_nHeaderSize = bmp::kInfoHeaderSize;
     LONG m_nImageSize = 0;
     LONG m_nPaletteSize = 0;
     LONG m_nDibSize = 0;
@@ -83,9 +85,27 @@ public:
     // The file stores its rows top row first (negative height); the block is always bottom-up.
     bool m_bTopDown = false;
 
+    // Why the last load or write was refused, in one line for diagnostics (the converter's -v);
+    // none after a success. The result code stays what callers act on.
+    LPCSTR m_pszRefusal = nullptr;
+
 protected:
     // The size of the block the members describe, computed without wrapping; ~0 when they
-    // describe no block at all.
+    // describe no block at all. UpdateSizes keeps the low 32 bits of the same figures, so the
+    // loaders compare this one against kMaxDibSize before they use those for memory.
     ULONGLONG ExactDibSize() const;
+    // Notes why an operation is refused and returns its result code.
+    int Refuse(int code, LPCSTR reason)
+    {
+        m_pszRefusal = reason;
+        return code;
+    }
     int LoadBlock(CFile* file, LPCSTR options);
+
+private:
+    // Bytes in one row of pixels, padded to four; negative members give a negative stride.
+    LONGLONG ExactRowStride() const;
+    ULONGLONG ExactImageSize() const;
+    // The masks follow the Windows header directly; the block holds room for them.
+    void ReadMasks(CFile* file);
 };

@@ -1,8 +1,13 @@
+// Reading a BMP file in stages (array header, file header, bitmap header by its kind, then the
+// masks, colour table and pixels), and writing a packed DIB block as a BMP file. Every offset,
+// count and size comes from the file and is checked before it is used.
 #include "_TDIB.h"
 
+#include "BmpFormat.h"
 #include "BmpOptions.h"
 #include "CFile.h"
 #include "GlobalMemory.h"
+#include "TByteCursor.h"
 #include "TByteReader.h"
 
 #include <algorithm>
@@ -13,59 +18,70 @@
 
 namespace {
 
-constexpr WORD kFileSignature = 0x4D42;  // "BM"
-constexpr WORD kArraySignature = 0x4142; // "BA"
-constexpr LONG kFileHeaderSize = 14;
-constexpr LONG kArrayHeaderSize = 14;
-constexpr LONG kCoreHeaderSize = 12;
-constexpr LONG kInfoHeaderSize = 40;
-constexpr LONG kMinOs2HeaderSize = 16;
-constexpr LONG kMaxOs2HeaderSize = 64;
-constexpr LONG kMaskBytes = 12;
 constexpr int kMaxPaletteBits = 8;
 // Bit counts above 8 have no palette, but a header may still ask for a table; it is kept to
 // what any 8-bit picture could need.
 constexpr LONG kMaxTableEntries = 256;
 
-// Little-endian fields of bytes already read from the file. It knows how many bytes remain, so
-// a header cut short is noticed instead of read past.
-class CByteCursor {
-public:
-    CByteCursor(const BYTE* data, std::size_t size) : m_pData(data), m_nSize(size) {}
-    bool Has(std::size_t bytes) const { return m_nSize - m_nPos >= bytes; }
-    WORD U16()
-    {
-        const WORD v = WORD(m_pData[m_nPos] | (m_pData[m_nPos + 1] << 8));
-        m_nPos += 2;
-        return v;
-    }
-    DWORD U32()
-    {
-        const DWORD v = DWORD(m_pData[m_nPos]) | (DWORD(m_pData[m_nPos + 1]) << 8) |
-                        (DWORD(m_pData[m_nPos + 2]) << 16) | (DWORD(m_pData[m_nPos + 3]) << 24);
-        m_nPos += 4;
-        return v;
-    }
-    LONG S32() { return LONG(U32()); }
-
-private:
-    const BYTE* m_pData;
-    std::size_t m_nSize;
-    std::size_t m_nPos = 0;
+// The 12-byte OS/2 1.x header, after its size field.
+struct TCoreFields {
+    WORD width = 0;
+    WORD height = 0;
+    WORD planes = 0;
+    WORD bitCount = 0;
 };
 
-// Reads up to `size` bytes at the current position; the cursor covers what was really read.
-CByteCursor ReadFields(CFile* file, BYTE* buffer, UINT size)
+// A 16-to-64-byte header (the Windows one or an OS/2 2.x one), after its size field; what the
+// header is too short to hold keeps the value given here.
+struct TInfoFields {
+    LONG width = 0;
+    LONG height = 0;
+    WORD planes = 0;
+    WORD bitCount = 0;
+    DWORD compression = BI_RGB;
+    LONG xPelsPerMeter = 0;
+    LONG yPelsPerMeter = 0;
+    bool hasColorsUsed = false;
+    DWORD colorsUsed = 0;
+};
+
+TCoreFields ParseCoreFields(TByteCursor& cursor)
 {
-    const UINT got = file->Read(buffer, size);
-    return CByteCursor(buffer, got);
+    TCoreFields h;
+    h.width = cursor.U16();
+    h.height = cursor.U16();
+    h.planes = cursor.U16();
+    h.bitCount = cursor.U16();
+    return h;
+}
+
+TInfoFields ParseInfoFields(TByteCursor& cursor, DWORD headerSize)
+{
+    const auto holds = [headerSize](LONG at) { return headerSize > DWORD(at); };
+    TInfoFields h;
+    h.width = cursor.S32();
+    h.height = cursor.S32();
+    h.planes = cursor.U16();
+    h.bitCount = cursor.U16();
+    if (holds(bmp::kCompressionAt))
+        h.compression = cursor.U32();
+    if (holds(bmp::kImageSizeAt))
+        cursor.Skip(sizeof(DWORD)); // image size: recomputed from the dimensions
+    if (holds(bmp::kXPelsPerMeterAt))
+        h.xPelsPerMeter = cursor.S32();
+    if (holds(bmp::kYPelsPerMeterAt))
+        h.yPelsPerMeter = cursor.S32();
+    h.hasColorsUsed = holds(bmp::kColorsUsedAt);
+    if (h.hasColorsUsed)
+        h.colorsUsed = cursor.U32();
+    // Colours important and the OS/2 fields beyond are not needed.
+    return h;
 }
 
 bool ReadSignature(CFile* file, WORD* signature)
 {
-    BYTE bytes[2];
-    CByteCursor cursor = ReadFields(file, bytes, sizeof bytes);
-    if (!cursor.Has(2))
+    TByteCursor cursor(file, bmp::kSignatureSize);
+    if (!cursor.Has(bmp::kSignatureSize))
         return false;
     *signature = cursor.U16();
     return true;
@@ -75,17 +91,30 @@ bool ReadSignature(CFile* file, WORD* signature)
 // the range of an int; 0 without the option or without digits.
 int ArrayIndexOption(LPCSTR options)
 {
-    LPCSTR option = FindOptionPrefix(options, "index=");
+    static constexpr char kPrefix[] = "index=";
+    LPCSTR option = FindOptionPrefix(options, kPrefix);
     if (option == nullptr)
         return 0;
-    const long value = std::strtol(option + 6, nullptr, 10);
+    const long value = std::strtol(option + sizeof kPrefix - 1, nullptr, 10);
     return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-bool IsAcceptedOs2HeaderSize(DWORD size)
+bool IsInfoHeaderSize(DWORD size)
 {
-    return (size >= DWORD(kMinOs2HeaderSize) && size <= DWORD(kMaxOs2HeaderSize) && size % 4 == 0) || size == 42 ||
-           size == 46;
+    if (size >= DWORD(bmp::kMinOs2HeaderSize) && size <= DWORD(bmp::kMaxOs2HeaderSize) && size % 4 == 0)
+        return true;
+    return std::find(std::begin(bmp::kOs2OddHeaderSizes), std::end(bmp::kOs2OddHeaderSizes), LONG(size)) !=
+           std::end(bmp::kOs2OddHeaderSizes);
+}
+
+bool IsCoreBitCount(WORD bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
+}
+
+bool IsInfoBitCount(WORD bitCount)
+{
+    return IsCoreBitCount(bitCount) || bitCount == 16 || bitCount == 32;
 }
 
 } // namespace
@@ -107,11 +136,10 @@ _TDIB::_TDIB(HGLOBAL dib)
         std::memcpy(&header, start, sizeof header);
     // Only the 40-byte header is accepted; the block must also describe a picture that it holds
     // in full, or painting would read past its end.
-    bool accepted = blockSize >= sizeof header && header.biSize == DWORD(kInfoHeaderSize) && header.biWidth > 0 &&
-                    header.biHeight > 0 && header.biWidth <= kMaxDimension && header.biHeight <= kMaxDimension &&
-                    (header.biBitCount == 1 || header.biBitCount == 4 || header.biBitCount == 8 ||
-                     header.biBitCount == 16 || header.biBitCount == 24 || header.biBitCount == 32) &&
-                    header.biClrUsed <= blockSize / 4;
+    bool accepted = blockSize >= sizeof header && header.biSize == DWORD(bmp::kInfoHeaderSize) &&
+                    header.biWidth > 0 && header.biHeight > 0 && header.biWidth <= kMaxDimension &&
+                    header.biHeight <= kMaxDimension && IsInfoBitCount(header.biBitCount) &&
+                    header.biClrUsed <= blockSize / bmp::kQuadEntrySize;
     if (accepted) {
         m_nWidth = header.biWidth;
         m_nHeight = header.biHeight;
@@ -126,14 +154,15 @@ _TDIB::_TDIB(HGLOBAL dib)
         Reset();
         return;
     }
+    BYTE* afterHeader = start + bmp::kInfoHeaderSize;
     if (m_bBitfields) {
-        m_pMasks = reinterpret_cast<DWORD*>(start + kInfoHeaderSize);
-        m_pPalette = reinterpret_cast<RGBQUAD*>(start + kInfoHeaderSize + kMaskBytes);
+        m_pMasks = reinterpret_cast<DWORD*>(afterHeader);
+        m_pPalette = reinterpret_cast<RGBQUAD*>(afterHeader + bmp::kMaskBytes);
     } else {
-        m_pPalette = reinterpret_cast<RGBQUAD*>(start + kInfoHeaderSize);
+        m_pPalette = reinterpret_cast<RGBQUAD*>(afterHeader);
     }
     UpdateSizes();
-    m_pBits = reinterpret_cast<BYTE*>(m_pPalette) + 4 * m_nColors;
+    m_pBits = reinterpret_cast<BYTE*>(m_pPalette) + m_nPaletteSize;
     if (m_nColors == 0)
         m_pPalette = nullptr;
 }
@@ -145,139 +174,153 @@ int _TDIB::ReadHeader(CFile* file, LPCSTR options)
     m_bInvertPalette = FindOptionWord(options, "inv") != nullptr;
     m_bInvertBits = FindOptionWord(options, "invb") != nullptr;
     m_bTopDown = false;
+    m_pszRefusal = nullptr;
 
+    int result = FindFileHeader(file, options);
+    DWORD headerSize = 0;
+    if (result == BMP_OK)
+        result = ReadFileHeader(file, &headerSize);
+    if (result != BMP_OK)
+        return result;
+    if (headerSize == DWORD(bmp::kCoreHeaderSize))
+        return ReadCoreHeader(file);
+    // Larger headers (the later Windows ones among them) are not read: their colour table and
+    // masks lie elsewhere, and reading them as a shorter header would give a wrong picture.
+    if (!IsInfoHeaderSize(headerSize))
+        return Refuse(BMP_ERR_NOT_BITMAP, "bitmap header of a size not read (12, 16 to 64 by fours, 42, 46 are)");
+    return ReadInfoHeader(file, headerSize);
+}
+
+// From the start of the file to the signature of the file header: directly, or through the
+// chain of an OS/2 bitmap array to the element that the option "index=" selects.
+int _TDIB::FindFileHeader(CFile* file, LPCSTR options)
+{
     file->Seek(0, CFile::begin);
     WORD signature = 0;
     if (!ReadSignature(file, &signature))
-        return BMP_ERR_NOT_BITMAP;
+        return Refuse(BMP_ERR_NOT_BITMAP, "the file is too short for a signature");
 
-    if (signature == kArraySignature) {
+    if (signature == bmp::kArraySignature) {
         const int index = ArrayIndexOption(options);
         ULONGLONG arrayPos = 0;
         for (int i = 0; i < index; ++i) {
-            BYTE bytes[8];
-            CByteCursor cursor = ReadFields(file, bytes, sizeof bytes);
-            if (!cursor.Has(8))
-                return BMP_ERR_ARRAY_END;
-            cursor.U32(); // the array header's size
+            TByteCursor cursor(file, 2 * sizeof(DWORD));
+            if (!cursor.Has(2 * sizeof(DWORD)))
+                return Refuse(BMP_ERR_ARRAY_END, "the file ends inside an array header");
+            cursor.Skip(sizeof(DWORD)); // the array header's own size: always 14, never needed
             const DWORD next = cursor.U32();
             if (next == 0)
-                return BMP_ERR_ARRAY_END;
+                return Refuse(BMP_ERR_ARRAY_END, "the bitmap array ends before the requested element");
             // A chain that points back could be followed for ever: it must move forward.
             if (next <= arrayPos)
-                return BMP_ERR_ARRAY_END;
+                return Refuse(BMP_ERR_ARRAY_END, "the bitmap array's chain does not move forward");
             file->Seek(next, CFile::begin);
-            if (!ReadSignature(file, &signature) || signature != kArraySignature)
-                return BMP_ERR_NOT_BITMAP;
+            if (!ReadSignature(file, &signature) || signature != bmp::kArraySignature)
+                return Refuse(BMP_ERR_NOT_BITMAP, "an element of the bitmap array has no \"BA\" signature");
             arrayPos = next;
         }
-        file->Seek(LONGLONG(arrayPos) + kArrayHeaderSize, CFile::begin);
+        file->Seek(LONGLONG(arrayPos) + bmp::kArrayHeaderSize, CFile::begin);
         if (!ReadSignature(file, &signature))
-            return BMP_ERR_NOT_BITMAP;
+            return Refuse(BMP_ERR_NOT_BITMAP, "the file ends after an array header");
     }
-    if (signature != kFileSignature)
-        return BMP_ERR_NOT_BITMAP;
+    if (signature != bmp::kFileSignature)
+        return Refuse(BMP_ERR_NOT_BITMAP, "no \"BM\" signature");
+    return BMP_OK;
+}
 
-    const ULONGLONG fileHeaderPos = file->GetPosition() - 2;
+// The file header after its signature, read together with the size field of the bitmap header
+// that follows it: that size names the header's kind.
+int _TDIB::ReadFileHeader(CFile* file, DWORD* headerSize)
+{
+    const ULONGLONG fileHeaderPos = file->GetPosition() - bmp::kSignatureSize;
     // Positions are kept as 32-bit signed numbers.
     if (fileHeaderPos > ULONGLONG(INT_MAX))
-        return BMP_ERR_NOT_BITMAP;
+        return Refuse(BMP_ERR_NOT_BITMAP, "the file header lies beyond 2 GiB");
     m_nFileHeaderPos = LONG(fileHeaderPos);
 
-    BYTE fileFields[16];
-    CByteCursor fileCursor = ReadFields(file, fileFields, sizeof fileFields);
-    if (!fileCursor.Has(sizeof fileFields))
-        return BMP_ERR_NOT_BITMAP; // too short to hold its headers
-    fileCursor.U32();              // file size: often wrong, never needed
-    fileCursor.U16();
-    fileCursor.U16();
-    const DWORD bitsOffset = fileCursor.U32();
-    const DWORD headerSize = fileCursor.U32();
+    constexpr UINT kFields = bmp::kFileHeaderSize - bmp::kSignatureSize + bmp::kHeaderSizeField;
+    TByteCursor cursor(file, kFields);
+    if (!cursor.Has(kFields))
+        return Refuse(BMP_ERR_NOT_BITMAP, "the file ends inside the file header");
+    cursor.Skip(sizeof(DWORD));    // file size: often wrong, never needed
+    cursor.Skip(2 * sizeof(WORD)); // reserved
+    const DWORD bitsOffset = cursor.U32();
+    *headerSize = cursor.U32();
     if (bitsOffset > DWORD(INT_MAX))
-        return BMP_ERR_NOT_BITMAP;
+        return Refuse(BMP_ERR_NOT_BITMAP, "the pixel-data offset lies beyond 2 GiB");
     m_nBitsPos = LONG(bitsOffset);
-    m_nHeaderSize = LONG(std::min<DWORD>(headerSize, INT_MAX));
+    m_nHeaderSize = LONG(std::min<DWORD>(*headerSize, INT_MAX));
+    return BMP_OK;
+}
 
-    if (headerSize == DWORD(kCoreHeaderSize)) {
-        BYTE bytes[kCoreHeaderSize - 4];
-        CByteCursor cursor = ReadFields(file, bytes, sizeof bytes);
-        if (!cursor.Has(sizeof bytes))
-            return BMP_ERR_NOT_BITMAP;
-        const WORD width = cursor.U16();
-        const WORD height = cursor.U16();
-        const WORD planes = cursor.U16();
-        const WORD bitCount = cursor.U16();
-        if (width == 0 || height == 0)
-            return BMP_ERR_DIMENSIONS;
-        if (planes != 1)
-            return BMP_ERR_PLANES;
-        if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24)
-            return BMP_ERR_BIT_COUNT;
-        m_nWidth = width;
-        m_nHeight = height;
-        m_nBitCount = bitCount;
-        m_bWinHeader = false;
-        m_nCompression = 0;
-        m_nColors = ColorsForBitCount(bitCount);
-        UpdateSizes();
-        return BMP_OK;
-    }
+int _TDIB::ReadCoreHeader(CFile* file)
+{
+    constexpr UINT kFields = bmp::kCoreHeaderSize - bmp::kHeaderSizeField;
+    TByteCursor cursor(file, kFields);
+    if (!cursor.Has(kFields))
+        return Refuse(BMP_ERR_NOT_BITMAP, "the file ends inside the bitmap header");
+    const TCoreFields h = ParseCoreFields(cursor);
+    if (h.width == 0 || h.height == 0)
+        return Refuse(BMP_ERR_DIMENSIONS, "width or height is 0");
+    if (h.planes != 1)
+        return Refuse(BMP_ERR_PLANES, "planes is not 1");
+    if (!IsCoreBitCount(h.bitCount))
+        return Refuse(BMP_ERR_BIT_COUNT, "bit count is not 1, 4, 8 or 24 (12-byte header)");
+    m_nWidth = h.width;
+    m_nHeight = h.height;
+    m_nBitCount = h.bitCount;
+    m_bWinHeader = false;
+    m_nCompression = 0;
+    m_nColors = ColorsForBitCount(h.bitCount);
+    UpdateSizes();
+    return BMP_OK;
+}
 
-    // Larger headers (the later Windows ones among them) are not read: their colour table and
-    // masks lie elsewhere, and reading them as a shorter header would give a wrong picture.
-    if (!IsAcceptedOs2HeaderSize(headerSize))
-        return BMP_ERR_NOT_BITMAP;
+int _TDIB::ReadInfoHeader(CFile* file, DWORD headerSize)
+{
+    const UINT fields = UINT(headerSize) - bmp::kHeaderSizeField;
+    TByteCursor cursor(file, fields);
+    if (!cursor.Has(fields))
+        return Refuse(BMP_ERR_NOT_BITMAP, "the file ends inside the bitmap header");
+    const TInfoFields h = ParseInfoFields(cursor, headerSize);
 
-    BYTE bytes[kMaxOs2HeaderSize - 4];
-    CByteCursor cursor = ReadFields(file, bytes, headerSize - 4);
-    if (!cursor.Has(headerSize - 4))
-        return BMP_ERR_NOT_BITMAP;
-    const LONG width = cursor.S32();
-    const LONG height = cursor.S32();
-    const WORD planes = cursor.U16();
-    const WORD bitCount = cursor.U16();
-    const DWORD compression = headerSize > 16 ? cursor.U32() : BI_RGB;
-    if (headerSize > 20)
-        cursor.U32(); // image size: recomputed from the dimensions
-    const LONG xPels = headerSize > 24 ? cursor.S32() : 0;
-    const LONG yPels = headerSize > 28 ? cursor.S32() : 0;
-    const bool hasColorsUsed = headerSize > 32;
-    const DWORD colorsUsed = hasColorsUsed ? cursor.U32() : 0;
-
-    if (width == 0 || height == 0)
-        return BMP_ERR_DIMENSIONS;
-    if (planes != 1)
-        return BMP_ERR_PLANES;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-        return BMP_ERR_BIT_COUNT;
+    if (h.width == 0 || h.height == 0)
+        return Refuse(BMP_ERR_DIMENSIONS, "width or height is 0");
+    if (h.planes != 1)
+        return Refuse(BMP_ERR_PLANES, "planes is not 1");
+    if (!IsInfoBitCount(h.bitCount))
+        return Refuse(BMP_ERR_BIT_COUNT, "bit count is not 1, 4, 8, 16, 24 or 32");
     // A negative width describes nothing; a negative height is a picture stored top row first,
     // turned bottom-up on reading. Beyond the limit the file is not read at all.
-    const LONGLONG rows = height < 0 ? -LONGLONG(height) : LONGLONG(height);
-    if (width < 0 || width > kMaxDimension || rows > kMaxDimension)
-        return BMP_ERR_DIMENSIONS;
+    const LONGLONG rows = h.height < 0 ? -LONGLONG(h.height) : LONGLONG(h.height);
+    if (h.width < 0)
+        return Refuse(BMP_ERR_DIMENSIONS, "width is negative");
+    if (h.width > kMaxDimension || rows > kMaxDimension)
+        return Refuse(BMP_ERR_DIMENSIONS, "width or height is above 65535");
     // Code 3 means colour masks only in the Windows header; in the OS/2 ones it is a
     // compression this reader does not know.
-    if (compression == BI_BITFIELDS && headerSize != DWORD(kInfoHeaderSize))
-        return BMP_ERR_COMPRESSION;
+    if (h.compression == BI_BITFIELDS && headerSize != DWORD(bmp::kInfoHeaderSize))
+        return Refuse(BMP_ERR_COMPRESSION, "colour masks (compression 3) outside the 40-byte header");
 
-    LONG colors = hasColorsUsed ? LONG(std::min<DWORD>(colorsUsed, INT_MAX)) : (bitCount < 16 ? 1 << bitCount : 0);
-    if (colors == 0 && bitCount < 16)
-        colors = 1 << bitCount;
+    // A header without the field, or with 0 in it, has the full table of its bit count.
+    LONG colors = h.hasColorsUsed ? LONG(std::min<DWORD>(h.colorsUsed, INT_MAX)) : 0;
+    if (colors == 0 && h.bitCount < 16)
+        colors = 1 << h.bitCount;
     // A table larger than the bit count can index is cut to what it can index: the pixel data
     // is found by its own offset, so the entries beyond are never needed.
-    const LONG maxColors = bitCount <= kMaxPaletteBits ? 1 << bitCount : kMaxTableEntries;
+    const LONG maxColors = h.bitCount <= kMaxPaletteBits ? 1 << h.bitCount : kMaxTableEntries;
     m_nColorsUsed = std::min(colors, maxColors);
 
-    m_nCompression = LONG(compression);
-    m_nWidth = width;
+    m_nCompression = LONG(h.compression);
+    m_nWidth = h.width;
     m_nHeight = LONG(rows);
-    m_bTopDown = height < 0;
-    m_nBitCount = bitCount;
-    m_bWinHeader = headerSize == DWORD(kInfoHeaderSize);
-    m_nXPelsPerMeter = xPels;
-    m_nYPelsPerMeter = yPels;
+    m_bTopDown = h.height < 0;
+    m_nBitCount = h.bitCount;
+    m_bWinHeader = headerSize == DWORD(bmp::kInfoHeaderSize);
+    m_nXPelsPerMeter = h.xPelsPerMeter;
+    m_nYPelsPerMeter = h.yPelsPerMeter;
     m_nColors = m_nColorsUsed;
-    m_bBitfields = compression == BI_BITFIELDS;
+    m_bBitfields = h.compression == BI_BITFIELDS;
     UpdateSizes();
     return BMP_OK;
 }
@@ -288,12 +331,13 @@ int _TDIB::ReadPalette(CFile* file, RGBQUAD* palette)
         return BMP_OK;
     if (palette == nullptr || m_nColors <= 0)
         return BMP_OK;
-    if (m_nHeaderSize != kCoreHeaderSize) {
+    if (m_nHeaderSize != bmp::kCoreHeaderSize) {
         // The Windows header and the OS/2 2.x headers are followed by four-byte entries.
-        file->Seek(LONGLONG(m_nFileHeaderPos) + kFileHeaderSize + m_nHeaderSize, CFile::begin);
+        file->Seek(LONGLONG(m_nFileHeaderPos) + bmp::kFileHeaderSize + m_nHeaderSize, CFile::begin);
         file->Read(palette, UINT(m_nPaletteSize)); // a short table leaves black entries
     } else {
-        file->Seek(LONGLONG(m_nFileHeaderPos) + kFileHeaderSize + kCoreHeaderSize, CFile::begin);
+        file->Seek(LONGLONG(m_nFileHeaderPos) + bmp::kFileHeaderSize + bmp::kCoreHeaderSize, CFile::begin);
+        // One entry per read; a table cut short leaves the rest black.
         for (LONG i = 0; i < m_nColors; ++i) {
             RGBTRIPLE entry;
             if (file->Read(&entry, sizeof entry) != sizeof entry)
@@ -315,7 +359,7 @@ int _TDIB::ReadBits(CFile* file, BYTE* bits)
         const UINT got = file->Read(bits, imageSize);
         if (got < imageSize) {
             if (m_bWinHeader)
-                return BMP_ERR_SHORT_BITS;
+                return Refuse(BMP_ERR_SHORT_BITS, "the pixel data is shorter than the image size");
             // OS/2 files are accepted short; the rest of the picture is colour 0.
             std::memset(bits + got, 0, imageSize - got);
         }
@@ -324,14 +368,16 @@ int _TDIB::ReadBits(CFile* file, BYTE* bits)
     } else if (compression == BI_RLE8 || compression == BI_RLE4) {
         // Run-length data is only defined bottom-up, and each code for its own bit count.
         const int wantedBits = compression == BI_RLE8 ? 8 : 4;
-        if (m_bTopDown || m_nBitCount != wantedBits)
-            return BMP_ERR_COMPRESSION;
+        if (m_bTopDown)
+            return Refuse(BMP_ERR_COMPRESSION, "run-length data in a top-down picture");
+        if (m_nBitCount != wantedBits)
+            return Refuse(BMP_ERR_COMPRESSION, "run-length code for another bit count");
         if (compression == BI_RLE8)
             ReadRle8(file, bits);
         else
             ReadRle4(file, bits);
     } else {
-        return BMP_ERR_COMPRESSION;
+        return Refuse(BMP_ERR_COMPRESSION, "compression code not read (0 to 3 are)");
     }
     if (m_bInvertBits) {
         for (UINT i = 0; i < imageSize; ++i)
@@ -516,39 +562,47 @@ private:
 
 int _TDIB::WriteBmp(CFile* file, HGLOBAL dib)
 {
+    m_pszRefusal = nullptr;
     if (dib == nullptr)
-        return BMP_ERR_NO_BLOCK;
+        return Refuse(BMP_ERR_NO_BLOCK, "no block given");
     const SIZE_T blockSize = GlobalSize(dib);
     CBlockLock lock(dib);
-    if (lock.Data() == nullptr || blockSize < sizeof(BITMAPINFOHEADER))
-        return BMP_ERR_NO_BLOCK;
+    if (lock.Data() == nullptr)
+        return Refuse(BMP_ERR_NO_BLOCK, "the block cannot be locked");
     BITMAPINFOHEADER header;
+    if (blockSize < sizeof header)
+        return Refuse(BMP_ERR_NO_BLOCK, "the block is shorter than its header");
     std::memcpy(&header, lock.Data(), sizeof header);
-    if (header.biSize != DWORD(kInfoHeaderSize))
-        return BMP_ERR_NO_BLOCK; // not a packed DIB of the form this program builds
+    if (header.biSize != DWORD(bmp::kInfoHeaderSize))
+        return Refuse(BMP_ERR_NO_BLOCK, "the block's header is not the 40-byte one this program builds");
 
     // The pixel data starts after what the block really holds before it: the header, the masks
     // when there are any, and the colour table as long as the block's header says.
     const ULONGLONG colors = header.biClrUsed != 0 ? header.biClrUsed : ColorsForBitCount(header.biBitCount);
-    const ULONGLONG bitsOffset = ULONGLONG(kFileHeaderSize) + kInfoHeaderSize +
-                                 (header.biCompression == BI_BITFIELDS ? kMaskBytes : 0) + 4 * colors;
-    const ULONGLONG fileSize = ULONGLONG(kFileHeaderSize) + blockSize;
-    if (bitsOffset > fileSize || fileSize > ULONGLONG(UINT_MAX))
-        return BMP_ERR_NO_BLOCK; // its colour table would run past its end
+    const ULONGLONG bitsOffset = ULONGLONG(bmp::kFileHeaderSize) + bmp::kInfoHeaderSize +
+                                 (header.biCompression == BI_BITFIELDS ? bmp::kMaskBytes : 0) +
+                                 ULONGLONG(bmp::kQuadEntrySize) * colors;
+    const ULONGLONG fileSize = ULONGLONG(bmp::kFileHeaderSize) + blockSize;
+    if (bitsOffset > fileSize)
+        return Refuse(BMP_ERR_NO_BLOCK, "the block's colour table would run past its end");
+    // The file header counts in 32 bits.
+    if (fileSize > ULONGLONG(UINT_MAX))
+        return Refuse(BMP_ERR_NO_BLOCK, "the block is too large for a BMP file");
 
-    BYTE fileHeader[kFileHeaderSize];
+    // Signature, file size, the two reserved words (0), pixel-data offset.
+    BYTE fileHeader[bmp::kFileHeaderSize];
     const DWORD fields[] = {DWORD(fileSize), 0, DWORD(bitsOffset)};
-    fileHeader[0] = BYTE(kFileSignature & 0xFF);
-    fileHeader[1] = BYTE(kFileSignature >> 8);
+    fileHeader[0] = BYTE(bmp::kFileSignature & 0xFF);
+    fileHeader[1] = BYTE(bmp::kFileSignature >> 8);
     for (int f = 0; f < 3; ++f) {
         for (int b = 0; b < 4; ++b)
-            fileHeader[2 + 4 * f + b] = BYTE(fields[f] >> (8 * b));
+            fileHeader[bmp::kSignatureSize + 4 * f + b] = BYTE(fields[f] >> (8 * b));
     }
     file->Write(fileHeader, sizeof fileHeader); // its failure reaches the caller
     try {
         file->Write(lock.Data(), UINT(blockSize));
     } catch (const CFileException&) {
-        return BMP_ERR_WRITE;
+        return Refuse(BMP_ERR_WRITE, "writing the block after the file header failed");
     }
     return BMP_OK;
 }

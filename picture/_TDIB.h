@@ -16,6 +16,13 @@ public:
     int WriteBmp(CFile* file, HGLOBAL dib) override;
 
 private:
+    // The stages of ReadHeader, in file order; each returns a result code and sets the members
+    // it reads.
+    int FindFileHeader(CFile* file, LPCSTR options);
+    int ReadFileHeader(CFile* file, DWORD* headerSize);
+    int ReadCoreHeader(CFile* file);
+    int ReadInfoHeader(CFile* file, DWORD headerSize);
+
     int ReadRle8(CFile* file, BYTE* bits);
     int ReadRle4(CFile* file, BYTE* bits);
     void FlipRows(BYTE* bits) const;

@@ -143,4 +143,103 @@ INSTANTIATE_TEST_SUITE_P(
                 1}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// With -v the refusal line of a BMP also says why; the exit status and the line without -v
+// stay as they are.
+struct ReasonCase {
+    const char* name;
+    std::function<Bytes()> make;
+    const char* options;
+    int status;
+    const char* reason;
+};
+
+class DibconvReason : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(DibconvReason, FollowsTheCodeOnTheOneLine)
+{
+    const ReasonCase& c = GetParam();
+    const std::string input = WriteTempFile(std::string(c.name) + ".bmp", c.make());
+    const std::string output = TempPath("reason-out.bmp");
+    std::vector<std::string> args;
+    if (c.options != nullptr)
+        args = {"-o", c.options};
+    args.insert(args.end(), {input, output});
+    const std::string plain = "dibconv: " + input + ": cannot read bitmap (code " + std::to_string(c.status) + ")";
+
+    std::vector<std::string> verboseArgs = {"-v"};
+    verboseArgs.insert(verboseArgs.end(), args.begin(), args.end());
+    const RunResult verbose = RunDibconv(verboseArgs);
+    EXPECT_EQ(verbose.status, c.status);
+    EXPECT_EQ(verbose.errors, plain + ": " + c.reason + "\n");
+
+    const RunResult quiet = RunDibconv(args);
+    EXPECT_EQ(quiet.status, c.status);
+    EXPECT_EQ(quiet.errors, plain + "\n");
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+BmpShape Plain24(LONG width, LONG height)
+{
+    BmpShape s;
+    s.width = width;
+    s.height = height;
+    s.bits.assign(std::size_t(((24 * width + 31) / 32) * 4 * (height < 0 ? -height : height)), 0x22);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DibconvReason,
+    ::testing::Values(
+        ReasonCase{"CutInsideTheFileHeader", [] { return Bytes{'B', 'M', 0x36, 0, 0, 0, 0}; }, nullptr, 5,
+                   "the file ends inside the file header"},
+        ReasonCase{"HeaderOf124Bytes",
+                   [] {
+                       BmpShape s = Plain24(2, 2);
+                       s.headerSize = 124;
+                       return BuildBmp(s);
+                   },
+                   nullptr, 5, "bitmap header of a size not read (12, 16 to 64 by fours, 42, 46 are)"},
+        ReasonCase{"PlanesTwo",
+                   [] {
+                       BmpShape s = Plain24(2, 2);
+                       s.planes = 2;
+                       return BuildBmp(s);
+                   },
+                   nullptr, 12, "planes is not 1"},
+        // 32768 rows of 128 KiB: 4 GiB, which a 32-bit size would count as nothing.
+        ReasonCase{"ThirtyTwoBits32768ByMinus32768",
+                   [] {
+                       BmpShape s;
+                       s.width = 32768;
+                       s.height = -32768;
+                       s.bitCount = 32;
+                       return BuildBmp(s);
+                   },
+                   nullptr, 1, "the picture needs a block larger than 256 MiB"},
+        ReasonCase{"PixelDataOneByteShort",
+                   [] {
+                       Bytes b = BuildBmp(Plain24(3, 2));
+                       b.pop_back();
+                       return b;
+                   },
+                   nullptr, 7, "the pixel data is shorter than the image size"},
+        ReasonCase{"TopDownRle8",
+                   [] {
+                       BmpShape s;
+                       s.width = 4;
+                       s.height = -2;
+                       s.bitCount = 8;
+                       s.compression = BI_RLE8;
+                       s.bits = {0, 1};
+                       return BuildBmp(s);
+                   },
+                   nullptr, 15, "run-length data in a top-down picture"},
+        ReasonCase{"ArrayIndex5OfTwoElements",
+                   [] {
+                       BmpShape s = Plain24(1, 1);
+                       return BuildArray({BuildBmp(s), BuildBmp(s)});
+                   },
+                   "index=5", 16, "the bitmap array ends before the requested element"}),
+    [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,11 +1,12 @@
 // dibconv: converts a BMP file (any kind the picture object reads) or a JPEG file into a plain
 // BMP file, through the same code the program uses.
 //
-//   dibconv [-o OPTIONS] INPUT OUTPUT.bmp
+//   dibconv [-v] [-o OPTIONS] INPUT OUTPUT.bmp
 //
 // An input that starts with "BM" or "BA" is read as a BMP with the option text OPTIONS
 // ("inv", "invb", "index=N"); anything else is decoded as a JPEG. Exit status 0 on success;
 // for a BMP that cannot be read, its result code; otherwise 1 (2 for a wrong command line).
+// With -v, a refused BMP's message line also says why the reader or writer refused it.
 #include "CFile.h"
 #include "JpegLoader.h"
 #include "_TDIB.h"
@@ -23,7 +24,7 @@ constexpr int kExitUsage = 2;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: dibconv [-o OPTIONS] INPUT OUTPUT.bmp\n");
+    std::fprintf(stderr, "usage: dibconv [-v] [-o OPTIONS] INPUT OUTPUT.bmp\n");
     return kExitUsage;
 }
 
@@ -45,7 +46,16 @@ int Fail(const char* path, const char* what, int status)
     return status;
 }
 
-int WriteOutput(_TDIB& dib, const char* output)
+// The message for a BMP result code, with the picture object's reason when asked for.
+int FailWithCode(const char* path, const char* what, int code, const _TDIB& dib, bool verbose)
+{
+    const char* reason = dib.m_pszRefusal != nullptr ? dib.m_pszRefusal : "no reason noted";
+    std::fprintf(stderr, "dibconv: %s: %s (code %d)%s%s\n", path, what, code, verbose ? ": " : "",
+                 verbose ? reason : "");
+    return code;
+}
+
+int WriteOutput(_TDIB& dib, const char* output, bool verbose)
 {
     CFile file;
     CFileException error;
@@ -64,9 +74,7 @@ int WriteOutput(_TDIB& dib, const char* output)
     if (result != 0) {
         file.Abort();
         ::unlink(output);
-        char text[64];
-        std::snprintf(text, sizeof text, "cannot write bitmap (code %d)", result);
-        return Fail(output, text, result);
+        return FailWithCode(output, "cannot write bitmap", result, dib, verbose);
     }
     return 0;
 }
@@ -76,12 +84,18 @@ int WriteOutput(_TDIB& dib, const char* output)
 int main(int argc, char** argv)
 {
     const char* options = nullptr;
+    bool verbose = false;
     int arg = 1;
-    if (arg < argc && std::strcmp(argv[arg], "-o") == 0) {
-        if (arg + 1 >= argc)
-            return Usage();
-        options = argv[arg + 1];
-        arg += 2;
+    for (; arg < argc; ++arg) {
+        if (std::strcmp(argv[arg], "-v") == 0) {
+            verbose = true;
+        } else if (std::strcmp(argv[arg], "-o") == 0 && options == nullptr) {
+            if (arg + 1 >= argc)
+                return Usage();
+            options = argv[++arg];
+        } else {
+            break;
+        }
     }
     if (argc - arg != 2)
         return Usage();
@@ -105,16 +119,13 @@ int main(int argc, char** argv)
         } catch (const CFileException& e) {
             return Fail(input, std::strerror(int(e.m_lOsError)), kExitFailure);
         }
-        if (result != 0) {
-            char text[64];
-            std::snprintf(text, sizeof text, "cannot read bitmap (code %d)", result);
-            return Fail(input, text, result);
-        }
+        if (result != 0)
+            return FailWithCode(input, "cannot read bitmap", result, *dib, verbose);
     } else {
         HGLOBAL block = LoadJpegAsDib(input);
         if (block == nullptr)
             return Fail(input, "cannot decode as JPEG", kExitFailure);
         dib = std::make_unique<_TDIB>(block);
     }
-    return WriteOutput(*dib, output);
+    return WriteOutput(*dib, output, verbose);
 }
