@@ -45,7 +45,7 @@ bool ParseProfileInt(const QString& text, long long& value)
 bool IsUtf8(const char* text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder(QByteArrayView(text));
+    const QString decoded = decoder(QByteArrayView(text)); // the decoder works only when its result is taken
     return !decoder.hasError();
 }
 

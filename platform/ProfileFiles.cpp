@@ -24,7 +24,7 @@ constexpr qint64 kMaxProfileBytes = qint64(16) << 20;
 bool IsUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder(bytes);
+    const QString decoded = decoder(bytes); // the decoder works only when its result is taken
     return !decoder.hasError();
 }
 
