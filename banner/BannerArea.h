@@ -19,6 +19,10 @@ constexpr int kBannerWindowWidth = 83;
 constexpr int kBannerWindowHeight = 554;
 // The start-up picture: the program directory followed by "berechnung13.dat".
 constexpr int kStartupPictureNumber = 13;
+// Banner pictures show at 79 x 550. One wider or taller than this many pixels is refused like
+// an undecodable one: a few hundred bytes of JPEG may claim 65500 x 65500, and even 2048 x 2048
+// keeps the picture's block near 12 MB.
+constexpr UINT kMaxBannerPictureSide = 2048;
 
 // Sets up the banner area once the dialog stands: its size and hit rectangle, the seed of the
 // random choice, the start-up picture, its tooltip, and finally the banner list, which starts

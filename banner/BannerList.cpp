@@ -5,6 +5,8 @@
 #include "CSysInfo.h"
 #include "c_StringTokenizer.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 CArray<CString, CString> g_banners;
@@ -13,21 +15,27 @@ namespace {
 
 constexpr const char* kBannerListName = "banner1.txt";
 
-// The whole file; the text ends at its first zero byte, which CString's construction from a
-// character pointer sees to.
-CString ReadWholeFile(CFile& file)
+// A real list is a few kilobytes. Anything past this is treated as absent, so that a huge or
+// endless file costs neither memory nor time at start-up.
+constexpr std::size_t kMaxBannerListBytes = std::size_t(1) << 20;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// The file's text up to its first zero byte, at most kMaxBannerListBytes of it.
+CString ReadListText(CFile& file)
 {
-    const ULONGLONG length = file.GetLength();
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::size_t total = 0;
-    while (total < length) {
-        const UINT read = file.Read(buffer.data() + total, static_cast<UINT>(length - total));
+    std::string text;
+    std::vector<char> chunk(kReadChunk);
+    while (text.size() < kMaxBannerListBytes) {
+        const std::size_t want = std::min(kReadChunk, kMaxBannerListBytes - text.size());
+        const UINT read = file.Read(chunk.data(), static_cast<UINT>(want));
         if (read == 0)
             break;
-        total += read;
+        const char* end = std::find(chunk.data(), chunk.data() + read, '\0');
+        text.append(chunk.data(), std::size_t(end - chunk.data()));
+        if (end != chunk.data() + read)
+            break;
     }
-    buffer[total] = '\0';
-    return CString(buffer.data());
+    return CString(text);
 }
 
 } // namespace
@@ -45,7 +53,7 @@ void LoadBannerList(CQuorvelDlg& dlg)
         // No sharing: while another program holds the list open, it is being written, so it is
         // not read at all.
         CFile file(strPath, CFile::modeRead | CFile::shareExclusive);
-        CString strText = ReadWholeFile(file);
+        CString strText = ReadListText(file);
         strText.Remove('\r');
 
         c_StringTokenizer lines(strText, '\n');

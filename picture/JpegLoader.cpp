@@ -1,5 +1,6 @@
 #include "JpegLoader.h"
 
+#include "Crt.h"
 #include "GlobalMemory.h"
 #include "TBitmap_Base.h"
 
@@ -7,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -47,13 +49,27 @@ void FreeBlock(HGLOBAL block, bool locked)
     GlobalFree(block);
 }
 
+// A FIFO or device would block or never end: only a regular file is read.
+std::FILE* OpenPictureFile(const char* path)
+{
+    const int fd = platform::OpenRegularFileForReading(path);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
 } // namespace
 
-HGLOBAL LoadJpegAsDib(LPCSTR path)
+HGLOBAL LoadJpegAsDib(LPCSTR path) { return LoadJpegAsDib(path, 0); }
+
+HGLOBAL LoadJpegAsDib(LPCSTR path, UINT maxSide)
 {
     if (path == nullptr)
         path = "";
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenPictureFile(path);
     if (file == nullptr) {
         std::fprintf(stderr, "can't open %s\n", path);
         return nullptr;
@@ -80,6 +96,13 @@ HGLOBAL LoadJpegAsDib(LPCSTR path)
     cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
+    // The header alone may claim any size up to 65500 x 65500; refuse before decoding.
+    if (maxSide != 0 && (cinfo.image_width > maxSide || cinfo.image_height > maxSide)) {
+        std::fprintf(stderr, "picture too large: %u x %u\n", unsigned(cinfo.image_width), unsigned(cinfo.image_height));
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return nullptr;
+    }
     // The same samples as the default RGB, in the byte order of DIB rows, so the library can
     // write straight into the block.
     if (cinfo.out_color_space == JCS_RGB)

@@ -5,5 +5,10 @@
 #include "WinTypes.h"
 
 // The path of the file; returns a new movable block that the caller owns, or none. libjpeg's
-// messages and "can't open <path>" go to the standard error stream.
+// messages and "can't open <path>" go to the standard error stream. Only a regular file is
+// opened (a FIFO or device would block the program).
 HGLOBAL LoadJpegAsDib(LPCSTR path);
+
+// The same, but a picture wider or taller than maxSide pixels fails as an unreadable one does,
+// before any pixel memory is taken.
+HGLOBAL LoadJpegAsDib(LPCSTR path, UINT maxSide);

@@ -1,5 +1,7 @@
 #include "CFile.h"
 
+#include "Crt.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,6 +39,15 @@ int CauseOf(int osError)
     default:
         return CFileException::genericException;
     }
+}
+
+// A file opened only for reading is one the program takes in (a list, a picture): a FIFO or a
+// device there would block the open or never end, so only a regular file is accepted.
+int OpenDescriptor(const char* fileName, int flags, UINT openFlags)
+{
+    if ((openFlags & 3) == CFile::modeRead && (openFlags & CFile::modeCreate) == 0)
+        return platform::OpenRegularFileForReading(fileName);
+    return ::open(fileName, flags, 0666);
 }
 
 } // namespace
@@ -78,10 +89,13 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
     const bool truncate = (openFlags & modeCreate) != 0 && (openFlags & modeNoTruncate) == 0;
     if (openFlags & modeCreate)
         flags |= O_CREAT;
-    const int fd = ::open(fileName, flags, 0666);
+    const int fd = OpenDescriptor(fileName, flags, openFlags);
     if (fd < 0) {
+        // An open refuses EINVAL only for a name that is no regular file.
+        const int osError = errno;
         if (error != nullptr)
-            *error = CFileException(CauseOf(errno), errno, fileName);
+            *error = CFileException(osError == EINVAL ? int(CFileException::invalidFile) : CauseOf(osError), osError,
+                                    fileName);
         return FALSE;
     }
     // Directories open on Linux but cannot be read as files.

@@ -1,7 +1,8 @@
 // Binary files with the class library's interface. Errors throw CFileException by value.
 // Sharing modes become advisory locks: a file opened with shareExclusive holds an exclusive
 // flock, every other open holds a shared one, so the two exclude each other between programs
-// that lock as this one does.
+// that lock as this one does. A file opened for reading only must be a regular file: it is
+// opened without waiting, and a FIFO or device is refused (invalidFile) instead of blocking.
 #pragma once
 
 #include "CString.h"

@@ -1,6 +1,7 @@
 #include "CWinApp.h"
 
 #include "CWnd.h"
+#include "ProfileFiles.h"
 #include "TestHooks.h"
 #include "WindowRecord.h"
 
@@ -44,7 +45,7 @@ bool ParseProfileInt(const QString& text, long long& value)
 bool IsUtf8(const char* text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder(QByteArrayView(text));
+    const QString decoded = decoder(QByteArrayView(text)); // the decoder works only when its result is taken
     return !decoder.hasError();
 }
 
@@ -128,7 +129,8 @@ void CWinApp::SetRegistryKey(LPCTSTR key)
 
 namespace {
 
-std::unique_ptr<QSettings> OpenProfile(const CWinApp* app)
+// The organisation and application whose settings the profile functions reach.
+std::pair<QString, QString> ProfileNames(const CWinApp* app)
 {
     platform::EnsureEventBridge();
     std::string name = g_profileAppOverride;
@@ -138,37 +140,25 @@ std::unique_ptr<QSettings> OpenProfile(const CWinApp* app)
     // Without a registry key the program's own name stands for the organisation.
     const std::string organisation =
         app != nullptr && app->m_pszRegistryKey != nullptr && *app->m_pszRegistryKey != '\0' ? app->m_pszRegistryKey : name;
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(organisation.c_str()),
-                                       QString::fromUtf8(name.c_str()));
+    return {QString::fromUtf8(organisation.c_str()), QString::fromUtf8(name.c_str())};
 }
 
-// A damaged file (a line that is no setting, bytes that are no text) is read as far as it goes;
-// the next write leaves a clean file holding what could be read.
-void RepairIfDamaged(QSettings& settings)
+std::vector<std::string> ProfileFilesOf(const CWinApp* app)
 {
-    if (settings.status() != QSettings::FormatError)
-        return;
-    std::vector<std::pair<QString, QVariant>> readable;
-    for (const QString& key : settings.allKeys())
-        readable.emplace_back(key, settings.value(key));
-    const QString path = settings.fileName();
-    QFile::remove(path);
-    QSettings clean(path, QSettings::NativeFormat);
-    for (const auto& [key, value] : readable)
-        clean.setValue(key, value);
-    clean.sync();
+    const auto [organisation, application] = ProfileNames(app);
+    return platform::ProfileFiles(organisation, application);
+}
+
+// Values missing from the user's file come from the system-wide defaults; only the user's file
+// is ever written.
+std::optional<QVariant> ReadValue(const CWinApp* app, LPCTSTR section, LPCTSTR entry)
+{
+    return platform::ReadProfileValue(ProfileFilesOf(app), Key(section, entry));
 }
 
 BOOL Write(const CWinApp& app, const std::function<void(QSettings&)>& change)
 {
-    {
-        auto settings = OpenProfile(&app);
-        RepairIfDamaged(*settings);
-    }
-    auto settings = OpenProfile(&app);
-    change(*settings);
-    settings->sync();
-    return settings->status() == QSettings::NoError ? TRUE : FALSE;
+    return platform::WriteProfileFile(ProfileFilesOf(&app).front(), change) ? TRUE : FALSE;
 }
 
 } // namespace
@@ -177,8 +167,8 @@ UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int nDefault)
 {
     if (entry == nullptr)
         return static_cast<UINT>(nDefault);
-    auto settings = OpenProfile(this);
-    const std::optional<std::string> text = TextOf(settings->value(Key(section, entry)));
+    const std::optional<QVariant> stored = ReadValue(this, section, entry);
+    const std::optional<std::string> text = stored ? TextOf(*stored) : std::nullopt;
     long long value = 0;
     if (!text || !ParseProfileInt(QString::fromUtf8(text->c_str()), value))
         return static_cast<UINT>(nDefault);
@@ -190,8 +180,8 @@ CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR lpszDe
     const CString fallback(lpszDefault);
     if (entry == nullptr)
         return fallback;
-    auto settings = OpenProfile(this);
-    const std::optional<std::string> text = TextOf(settings->value(Key(section, entry)));
+    const std::optional<QVariant> stored = ReadValue(this, section, entry);
+    const std::optional<std::string> text = stored ? TextOf(*stored) : std::nullopt;
     return text ? CString(*text) : fallback;
 }
 
@@ -280,7 +270,4 @@ int AfxWinMain(int argc, char** argv)
 
 void platform::testing::SetProfileApplicationName(const std::string& name) { g_profileAppOverride = name; }
 
-std::string platform::testing::GetProfileFilePath()
-{
-    return OpenProfile(AfxGetApp())->fileName().toStdString();
-}
+std::string platform::testing::GetProfileFilePath() { return ProfileFilesOf(AfxGetApp()).front(); }

@@ -73,6 +73,12 @@ PathParts SplitPath(std::string_view path);
 // without asking for read or write permission.
 bool AccessExists(const char* path);
 
+// Opens a file for reading without ever waiting: a FIFO or a device could block the open or
+// never end, so only a regular file is accepted. Returns the descriptor (close-on-exec, in
+// blocking mode again) or -1 with errno set: EISDIR for a directory, EINVAL for anything else
+// that is no regular file.
+int OpenRegularFileForReading(const char* path);
+
 // The program may name files with "\" as a separator; on this platform it is "/".
 std::string ToNativePath(std::string_view path);
 

@@ -1,5 +1,6 @@
-// StretchDIBits on a context's painter: the DIB's rows of the source rectangle are converted
-// into a top-down QImage and drawn scaled into the destination rectangle.
+// StretchDIBits on a context's painter: the DIB's pixels of the source rectangle are converted
+// into a top-down QImage and drawn scaled into the destination rectangle. A source far larger
+// than the destination is sampled while it is converted, so no full-size copy is ever made.
 #include "Gdi.h"
 
 #include "DeviceContext.h"
@@ -9,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -100,13 +102,48 @@ struct Channel {
     }
 };
 
-// Converts the source rectangle's rows into a top-down picture in a format QPainter draws.
-QImage ConvertRows(const BYTE* bits, const DibLayout& dib, int x0, int y0, int w, int h)
+// The source positions one axis of the picture is read at: every one of the span, or, when the
+// span holds more than twice the pixels the destination covers on the device, evenly spaced
+// samples of it (twice the device pixels, so that smoothing still has neighbours to mix).
+// Painting a huge picture into a small area then costs the area's pixels, not the picture's.
+std::vector<int> SamplePositions(int start, int length, double deviceLength)
+{
+    const double limit = std::ceil(std::max(deviceLength, 1.0)) * 2;
+    const int count = double(length) > limit ? int(limit) : length;
+    std::vector<int> positions(std::size_t(count), 0);
+    for (int k = 0; k < count; ++k) {
+        const auto offset = (LONGLONG(2 * k + 1) * length) / (LONGLONG(2) * count);
+        positions[std::size_t(k)] = start + int(offset);
+    }
+    return positions;
+}
+
+bool Contiguous(const std::vector<int>& positions)
+{
+    return positions.empty() || positions.back() - positions.front() + 1 == int(positions.size());
+}
+
+// Copies the pixels at the given columns of one row, bytesPerPixel bytes each.
+void GatherPixels(uchar* out, const BYTE* in, const std::vector<int>& columns, std::size_t bytesPerPixel)
+{
+    if (Contiguous(columns)) {
+        std::memcpy(out, in + std::size_t(columns.front()) * bytesPerPixel, columns.size() * bytesPerPixel);
+        return;
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        std::memcpy(out + c * bytesPerPixel, in + std::size_t(columns[c]) * bytesPerPixel, bytesPerPixel);
+}
+
+// Converts the source pixels at the given columns and rows (rows counted from the picture's top)
+// into a top-down picture in a format QPainter draws.
+QImage ConvertRows(const BYTE* bits, const DibLayout& dib, const std::vector<int>& columns, const std::vector<int>& rows)
 {
     auto rowAt = [&](int top) {
         const int index = dib.topDown ? top : dib.height - 1 - top;
         return bits + std::size_t(index) * dib.stride;
     };
+    const int w = int(columns.size());
+    const int h = int(rows.size());
     QImage image;
     if (dib.bitCount <= 8) {
         image = QImage(w, h, QImage::Format_Indexed8);
@@ -120,14 +157,14 @@ QImage ConvertRows(const BYTE* bits, const DibLayout& dib, int x0, int y0, int w
         const int perByte = 8 / dib.bitCount;
         const int mask = (1 << dib.bitCount) - 1;
         for (int r = 0; r < h; ++r) {
-            const BYTE* in = rowAt(y0 + r);
+            const BYTE* in = rowAt(rows[std::size_t(r)]);
             uchar* out = image.scanLine(r);
             if (dib.bitCount == 8) {
-                std::memcpy(out, in + x0, std::size_t(w));
+                GatherPixels(out, in, columns, 1);
                 continue;
             }
             for (int c = 0; c < w; ++c) {
-                const int x = x0 + c;
+                const int x = columns[std::size_t(c)];
                 const int shift = (perByte - 1 - x % perByte) * dib.bitCount;
                 out[c] = uchar((in[x / perByte] >> shift) & mask);
             }
@@ -137,13 +174,13 @@ QImage ConvertRows(const BYTE* bits, const DibLayout& dib, int x0, int y0, int w
     if (dib.bitCount == 24) {
         image = QImage(w, h, QImage::Format_BGR888);
         for (int r = 0; r < h && !image.isNull(); ++r)
-            std::memcpy(image.scanLine(r), rowAt(y0 + r) + std::size_t(x0) * 3, std::size_t(w) * 3);
+            GatherPixels(image.scanLine(r), rowAt(rows[std::size_t(r)]), columns, 3);
         return image;
     }
     if (dib.bitCount == 16 && (SameMasks(dib.masks, kRgb555Masks) || SameMasks(dib.masks, kRgb565Masks))) {
         image = QImage(w, h, SameMasks(dib.masks, kRgb555Masks) ? QImage::Format_RGB555 : QImage::Format_RGB16);
         for (int r = 0; r < h && !image.isNull(); ++r)
-            std::memcpy(image.scanLine(r), rowAt(y0 + r) + std::size_t(x0) * 2, std::size_t(w) * 2);
+            GatherPixels(image.scanLine(r), rowAt(rows[std::size_t(r)]), columns, 2);
         return image;
     }
     image = QImage(w, h, QImage::Format_RGB32);
@@ -152,10 +189,10 @@ QImage ConvertRows(const BYTE* bits, const DibLayout& dib, int x0, int y0, int w
     const bool standard = dib.bitCount == 32 && SameMasks(dib.masks, kRgb888Masks);
     const Channel red(dib.masks[0]), green(dib.masks[1]), blue(dib.masks[2]);
     for (int r = 0; r < h; ++r) {
-        const BYTE* in = rowAt(y0 + r);
+        const BYTE* in = rowAt(rows[std::size_t(r)]);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(r));
         for (int c = 0; c < w; ++c) {
-            const int x = x0 + c;
+            const int x = columns[std::size_t(c)];
             DWORD pixel;
             if (dib.bitCount == 32) {
                 std::memcpy(&pixel, in + std::size_t(x) * 4, 4);
@@ -224,18 +261,21 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         !ClipAxis(ySrc, srcHeight, yDest, destHeight, dib.height, &down))
         return 0;
 
-    QImage image = ConvertRows(static_cast<const BYTE*>(bits), dib, across.srcStart, down.srcStart,
-                               across.srcLength, down.srcLength);
+    QPainter* painter = hdc->painter;
+    const QRectF target(across.destStart, down.destStart, across.destLength, down.destLength);
+    const QRectF onDevice = painter->deviceTransform().mapRect(target);
+    QImage image = ConvertRows(static_cast<const BYTE*>(bits), dib,
+                               SamplePositions(across.srcStart, across.srcLength, onDevice.width()),
+                               SamplePositions(down.srcStart, down.srcLength, onDevice.height()));
     if (image.isNull())
         return 0;
     if (across.mirrored || down.mirrored)
         image = image.mirrored(across.mirrored, down.mirrored);
 
-    QPainter* painter = hdc->painter;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, hdc->stretchMode == HALFTONE);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QRectF(across.destStart, down.destStart, across.destLength, down.destLength), image);
+    painter->drawImage(target, image);
     painter->restore();
     return down.srcLength;
 }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,7 @@ TEST(SysInfo, ProgramDirectoryIsTheExecutablesWithTrailingSlash)
 {
     const CSysInfo info;
     EXPECT_EQ(std::string(info.m_szProgramDir), ExpectedProgramDir());
-    char buffer[MAX_PATH];
+    char buffer[kMaxProgramPath];
     EXPECT_EQ(GetProgramDirectory(buffer), buffer);
     EXPECT_STREQ(buffer, info.m_szProgramDir);
     EXPECT_TRUE(FileExists(info.m_szProgramDir)) << "a directory exists too";
@@ -30,36 +32,76 @@ TEST(SysInfo, ProgramDirectoryIsTheExecutablesWithTrailingSlash)
     EXPECT_TRUE(FileExists(self.c_str()));
 }
 
-// The executable is run again from a directory too long for the program directory's buffer; it
-// must then answer with the empty text instead of a cut-off directory.
-TEST(SysInfo, TooLongProgramDirectoryGivesTheEmptyText)
+// Runs a copy of this test executable, placed levels directories deep below top, with only the
+// named test. Both that directory and the working directory, top, hold the program's files, so
+// that a lookup relative to the working directory would find them. Returns the exit status.
+int RunCopyIn(const fs::path& top, int levels, const std::string& level, const char* test)
 {
-    if (std::getenv("QUORVEL_SYSINFO_CHILD") != nullptr) {
-        const CSysInfo info;
-        EXPECT_GT(ExpectedProgramDir().size(), std::size_t(MAX_PATH));
-        EXPECT_STREQ(info.m_szProgramDir, "");
-        return;
+    const fs::path start = fs::current_path();
+    fs::create_directories(top);
+    // Built one level at a time: the whole path may be longer than a system call accepts.
+    EXPECT_EQ(::chdir(top.c_str()), 0);
+    for (int i = 0; i < levels; ++i) {
+        fs::create_directory(level);
+        EXPECT_EQ(::chdir(level.c_str()), 0);
     }
-    fs::path dir = fs::temp_directory_path() / ("quorvel-longdir-" + std::to_string(::getpid()));
-    const fs::path top = dir;
-    while (dir.string().size() < MAX_PATH + 10)
-        dir /= std::string(60, 'd');
-    fs::create_directories(dir);
-    const fs::path copy = dir / "sysinfo_child";
-    fs::copy_file("/proc/self/exe", copy);
-    fs::permissions(copy, fs::perms::owner_all);
+    fs::copy_file("/proc/self/exe", "sysinfo_child");
+    fs::permissions("sysinfo_child", fs::perms::owner_all);
+    for (const char* name : {"berechnung1.dat", "banner1.txt"}) {
+        std::ofstream(name) << "x";
+        std::ofstream(top / name) << "x";
+    }
+    const int program = ::open("sysinfo_child", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(program, 0);
+    EXPECT_EQ(::chdir(top.c_str()), 0);
+    const std::string filter = std::string("--gtest_filter=") + test;
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("QUORVEL_SYSINFO_CHILD", "1", 1);
-        ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=SysInfo.TooLongProgramDirectoryGivesTheEmptyText",
-                static_cast<char*>(nullptr));
+        char* const argv[] = {const_cast<char*>("sysinfo_child"), const_cast<char*>(filter.c_str()), nullptr};
+        ::fexecve(program, argv, environ);
         ::_exit(127);
     }
+    ::close(program);
     int status = 0;
     ::waitpid(child, &status, 0);
-    fs::remove_all(top);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(::chdir(start.c_str()), 0);
+    // rm walks the tree relative to each directory, so depth does not stop it.
+    EXPECT_EQ(std::system(("rm -rf '" + top.string() + "'").c_str()), 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Installed below a directory longer than Windows' 260 characters, the program finds its
+// directory and its files as anywhere else.
+TEST(SysInfo, LongProgramDirectoryWorksAsAnyOther)
+{
+    if (std::getenv("QUORVEL_SYSINFO_CHILD") != nullptr) {
+        const CSysInfo info;
+        EXPECT_GT(ExpectedProgramDir().size(), std::size_t(MAX_PATH) + 100);
+        EXPECT_EQ(std::string(info.m_szProgramDir), ExpectedProgramDir());
+        EXPECT_TRUE(FileExists(CString(info.m_szProgramDir) + "berechnung1.dat"));
+        return;
+    }
+    const fs::path top = fs::temp_directory_path() / ("quorvel-longdir-" + std::to_string(::getpid()));
+    EXPECT_EQ(RunCopyIn(top, 6, std::string(60, 'd'), "SysInfo.LongProgramDirectoryWorksAsAnyOther"), 0);
+}
+
+// A directory beyond what the system tells of the executable's path leaves the program directory
+// unknown: the names built on it must then find nothing, not the files of the working directory.
+TEST(SysInfo, UnknownProgramDirectoryFindsNothingInTheWorkingDirectory)
+{
+    if (std::getenv("QUORVEL_SYSINFO_CHILD") != nullptr) {
+        const CSysInfo info;
+        EXPECT_STREQ(info.m_szProgramDir, "");
+        ASSERT_TRUE(fs::exists("berechnung1.dat")) << "the working directory holds the program's files";
+        EXPECT_FALSE(FileExists(CString(info.m_szProgramDir) + "berechnung1.dat"));
+        EXPECT_FALSE(FileExists(CString(info.m_szProgramDir) + "banner1.txt"));
+        return;
+    }
+    const fs::path top = fs::temp_directory_path() / ("quorvel-deepdir-" + std::to_string(::getpid()));
+    const std::string level(200, 'd');
+    const int levels = int(PATH_MAX / level.size()) + 2;
+    EXPECT_EQ(RunCopyIn(top, levels, level, "SysInfo.UnknownProgramDirectoryFindsNothingInTheWorkingDirectory"), 0);
 }
 
 class FileExistsTest : public ::testing::Test {
@@ -89,10 +131,13 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(FileExistsTest, LengthLimitComesBeforeTheFileSystem)
+// Paths as long as the system's limit work; the limit guards the buffers built on it.
+TEST_F(FileExistsTest, LengthLimitIsTheSystemsPathLimit)
 {
-    EXPECT_TRUE(FileExists(FileWithPathLength(MAX_PATH - 1).c_str())) << "259 characters ask the file system";
-    EXPECT_FALSE(FileExists(FileWithPathLength(MAX_PATH).c_str())) << "260 characters answer false";
+    EXPECT_TRUE(FileExists(FileWithPathLength(MAX_PATH).c_str())) << "260 characters are an ordinary path";
+    EXPECT_TRUE(FileExists(FileWithPathLength(kMaxProgramPath - 1).c_str())) << "the longest path asks the file system";
+    const std::string tooLong = FileWithPathLength(kMaxProgramPath - 1) + "/";
+    EXPECT_FALSE(FileExists(tooLong.c_str())) << "a path at the limit answers false without asking";
 }
 
 TEST_F(FileExistsTest, AbsentEmptyMissingAndBackslashedPaths)
@@ -103,6 +148,12 @@ TEST_F(FileExistsTest, AbsentEmptyMissingAndBackslashedPaths)
     EXPECT_FALSE(FileExists((m_dir.string() + "/berechnung2.dat").c_str()));
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists(nullptr));
+    // Relative names would find files in whatever directory the program was started from.
+    const fs::path start = fs::current_path();
+    fs::current_path(m_dir);
+    EXPECT_FALSE(FileExists("berechnung1.dat"));
+    EXPECT_FALSE(FileExists("./berechnung1.dat"));
+    fs::current_path(start);
 }
 
 struct SlashCase {
