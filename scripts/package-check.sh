@@ -31,8 +31,9 @@ echo "== first start of a fresh user"
 # written with the decimal separator of a German user's locale, built here into a private folder.
 localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null || true
 [ -e "$work/locale/de_DE.UTF-8/LC_NUMERIC" ] || { echo "could not build the locale de_DE.UTF-8 (package locales)"; exit 1; }
-mkdir -p "$work/home/.config"
-xvfb-run -a -s '-screen 0 1280x1024x24' env -u XDG_CONFIG_DIRS HOME="$work/home" \
+mkdir -p "$work/home/.config" "$work/runtime"
+chmod 700 "$work/runtime"
+xvfb-run -a -s '-screen 0 1280x1024x24' env -u XDG_CONFIG_DIRS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
   XDG_CONFIG_HOME="$work/home/.config" LOCPATH="$work/locale" LC_ALL= LANG=C.UTF-8 LC_NUMERIC=de_DE.UTF-8 \
   QT_QPA_PLATFORM=xcb bash -c '
     set -eu
