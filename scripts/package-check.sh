@@ -13,7 +13,8 @@ sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-deb=$(bash "$here/scripts/build-deb.sh" "$@" | tail -n 1)
+bash "$here/scripts/build-deb.sh" "$@" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+deb=$(tail -n 1 "$work/build.log")
 echo "== package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 

@@ -29,11 +29,13 @@ protected:
         DialogTest::TearDown();
     }
 
-    std::string SystemFileText() const
+    static std::string FileText(const std::filesystem::path& path)
     {
-        std::ifstream in(m_systemFile, std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    std::string SystemFileText() const { return FileText(m_systemFile); }
+    std::string UserFileText() const { return FileText(m_strSettingsFile); }
 
     static constexpr const char* kSystemFile =
         "[MAIN]\nMWST_PROZ=\"19,0\"\nUST2=\"19,0\"\nUST15=\"8,1\"\nNETTO=\"system\"\n";
@@ -52,6 +54,31 @@ TEST_F(SystemDefaultsTest, FirstStartShowsTheSystemRates)
         EXPECT_STREQ(Text(dlg.m_editCountryRate), "21,0");
     });
     EXPECT_EQ(SystemFileText(), kSystemFile);
+    // The user's file holds what the program wrote at the end, not a copy of the defaults.
+    EXPECT_EQ(UserFileText().find("UST15"), std::string::npos) << UserFileText();
+    EXPECT_NE(UserFileText().find("MWST_PROZ"), std::string::npos) << UserFileText();
+}
+
+// The file the package installs, read by the program: today's standard rates, in list order.
+TEST_F(SystemDefaultsTest, PackagedFileGivesTodaysRates)
+{
+    std::filesystem::copy_file(QUORVEL_TEST_SOURCE_DIR "/../../packaging/quorvel.conf", m_systemFile,
+                               std::filesystem::copy_options::overwrite_existing);
+    const char* const today[] = {"21,0", "25,0", "19,0", "25,5", "20,0", "24,0", "20,0", "23,0", "22,0",
+                                 "17,0", "21,0", "25,0", "20,0", "23,0", "25,0", "8,1",  "21,0"};
+    RunDialog([&](CQuorvelDlg& dlg) {
+        EXPECT_STREQ(Text(dlg.m_editRate), "19,0");
+        EXPECT_STREQ(Text(dlg.m_editCountryRate), "19,0");
+        ASSERT_EQ(dlg.m_comboCountry.GetCount(), 17);
+        for (int i = 0; i < 17; ++i) {
+            PickCountry(dlg, i);
+            CString name;
+            dlg.m_comboCountry.GetLBText(i, name);
+            EXPECT_STREQ(Text(dlg.m_editCountryRate), today[i]) << name.GetString();
+            EXPECT_STREQ(Text(dlg.m_editRate), today[i]) << name.GetString();
+        }
+    });
+    EXPECT_EQ(UserFileText().find("UST0"), std::string::npos) << UserFileText();
 }
 
 TEST_F(SystemDefaultsTest, UserValuesWinAndWritesStayInTheUserFile)
