@@ -16,10 +16,10 @@ trap 'rm -rf "$work"' EXIT
 bash "$here/scripts/build-deb.sh" "$@" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 deb=$(tail -n 1 "$work/build.log")
 echo "== package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 echo "== lintian"
-lintian --fail-on error --display-info --no-tag-display-limit "$deb" | tee "$work/lintian.txt"
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" | tee "$work/lintian.txt"
 echo "lintian: $(grep -c '^E:' "$work/lintian.txt" || true) errors, $(grep -c '^W:' "$work/lintian.txt" || true) warnings"
 
 echo "== install"
@@ -30,6 +30,7 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/null
 echo "== first start of a fresh user"
 # The user's own settings start empty; the system-wide defaults come from /etc/xdg. Numbers are
 # written with the decimal separator of a German user's locale, built here into a private folder.
+mkdir -p "$work/locale"
 localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" 2>/dev/null || true
 [ -e "$work/locale/de_DE.UTF-8/LC_NUMERIC" ] || { echo "could not build the locale de_DE.UTF-8 (package locales)"; exit 1; }
 mkdir -p "$work/home/.config" "$work/runtime"
