@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,7 +34,8 @@ std::string Quoted(const std::string& text)
 // Runs the program with no display of any kind: before this worked, --version aborted here.
 ProgramRun RunProgram(const std::string& arguments, const char* prefix = "")
 {
-    const std::filesystem::path errFile = std::filesystem::temp_directory_path() / "quorvel-cli-stderr";
+    // In this test program's own home: test programs run in parallel.
+    const std::filesystem::path errFile = std::filesystem::path(std::getenv("HOME")) / "quorvel-cli-stderr";
     const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + prefix +
                                 Quoted(QUORVEL_PROGRAM) + " " + arguments + " 2>" + Quoted(errFile.string());
     ProgramRun run;
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // until it is stopped (an option the toolkit did not take would not show here, but a refused one would).
 TEST(CommandLineTest, ToolkitOptionsStillStartTheProgram)
 {
-    const std::filesystem::path config = std::filesystem::temp_directory_path() / "quorvel-cli-config";
+    const std::filesystem::path config = std::filesystem::path(std::getenv("HOME")) / "quorvel-cli-config";
     const std::string env = "XDG_CONFIG_HOME=" + Quoted(config.string()) + " XDG_CONFIG_DIRS=" +
                             Quoted((config / "system").string()) + " timeout 3 ";
     for (const char* options : {"-platform offscreen -style Fusion", "--platform offscreen -style=Fusion -reverse"}) {
