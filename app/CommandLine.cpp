@@ -45,7 +45,7 @@ constexpr const char* kHelp =
     "  -display ANZEIGE    X-Server, auf dem das Fenster erscheint\n"
     "  -reverse            Anordnung von rechts nach links\n"
     "\n"
-    "Einstellungen: $XDG_CONFIG_HOME/Tellaryn/quorvel.conf (sonst ~/.config/Tellaryn/quorvel.conf);\n"
+    "Einstellungen: $XDG_CONFIG_HOME/Tellaryn/quorvel.conf (sonst ~/.config/…),\n"
     "Vorgaben des Systems: /etc/xdg/Tellaryn/quorvel.conf. Mehr dazu: man quorvel\n";
 
 constexpr const char* kVersion = "quorvel " QUORVEL_VERSION "\n" QUORVEL_COPYRIGHT "\n";
