@@ -115,6 +115,7 @@ void BM_BannerChange(benchmark::State& state)
     const std::filesystem::path config = std::filesystem::temp_directory_path() / "quorvel_bench_banner";
     std::filesystem::create_directories(config);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (config / "system").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::testing::EnsureApplication();
     RegisterQuorvelResources();

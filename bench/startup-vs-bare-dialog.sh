@@ -13,7 +13,7 @@ if [ "${1:-}" = "--inner" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   # Neither program may touch the real settings.
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CONFIG_DIRS="$work/xdg-system" QT_QPA_PLATFORM=xcb
   mkdir -p "$XDG_CONFIG_HOME"
   probe="$build/bench/libframe_probe.so"
 

@@ -5,6 +5,7 @@
 
 #include "WinTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 // The window class of a dialog item; the kind of button or static comes from its style
@@ -42,9 +43,18 @@ struct IconImage {
     const BYTE* mask;   // width * height bytes, 1 = transparent; may be null
 };
 
+// A larger picture of an icon as the bytes of a PNG file (static data).
+struct IconPngImage {
+    const BYTE* data;
+    std::size_t size;
+};
+
 struct IconResource {
     UINT id;
     std::vector<IconImage> images; // e.g. a 32 × 32 and a 16 × 16 image
+    // Larger pictures for scaled screens: a window whose icon this is offers them beside the
+    // images above, so that its icon stays sharp where the desktop shows it larger than 32 pixels.
+    std::vector<IconPngImage> pngImages = {};
 };
 
 // Registration: a later registration of the same id replaces the earlier one. The records are

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -161,6 +162,13 @@ HICON LoadIcon(HINSTANCE, LPCTSTR name)
     auto icon = std::make_unique<platform::Icon>();
     icon->large = PixmapOfSize(*resource, 32);
     icon->small = PixmapOfSize(*resource, 16);
+    for (const IconPngImage& png : resource->pngImages) {
+        QPixmap pixmap;
+        // A picture that does not decode is left out; the icon keeps its other sizes.
+        if (png.data != nullptr && png.size <= static_cast<std::size_t>(INT_MAX) &&
+            pixmap.loadFromData(png.data, static_cast<uint>(png.size), "PNG"))
+            icon->larger.push_back(pixmap);
+    }
     icon->shared = true;
     return shared.emplace(id, std::move(icon)).first->second.get();
 }

@@ -429,6 +429,10 @@ void UpdateWindowIcon(Window* window)
         icon.addPixmap(IconPixmap(window->bigIcon, 32));
     if (window->smallIcon != nullptr)
         icon.addPixmap(IconPixmap(window->smallIcon, 16));
+    // The larger sizes let a scaled screen (and a task switcher) show the icon sharp.
+    if (const Icon* record = LookUpIcon(window->bigIcon); record != nullptr)
+        for (const QPixmap& pixmap : record->larger)
+            icon.addPixmap(pixmap);
     window->widget->setWindowIcon(icon);
 }
 

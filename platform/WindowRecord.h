@@ -128,6 +128,7 @@ struct Font {
 struct Icon {
     QPixmap large; // 32 × 32
     QPixmap small; // 16 × 16
+    std::vector<QPixmap> larger; // further sizes for scaled screens, from the resource's PNG images
     std::optional<Qt::CursorShape> cursor;
     bool shared = false; // system cursors and resource icons live for the whole run
 };

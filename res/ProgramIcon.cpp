@@ -1,10 +1,14 @@
 // Icon 128, the program icon: a calculator with a euro sign on its display, as a 32 x 32 and a
 // 16 x 16 image in the 16 standard colours. The pictures are drawn below as rows of palette
-// indices in hex; '.' is a transparent pixel.
+// indices in hex; '.' is a transparent pixel. Larger sizes for scaled screens are renderings of
+// icons/quorvel.svg, built into the program from icons/<size>.png.
 #include "DialogTemplate.h"
 #include "resource.h"
 
 #include <array>
+#include <vector>
+
+std::vector<IconPngImage> ProgramIconPngImages();
 
 namespace {
 
@@ -102,5 +106,5 @@ void RegisterProgramIcon()
     // The layer keeps pointers to the pixels, so they live for the whole run.
     static const IconPixels<32> s_large(kLarge);
     static const IconPixels<16> s_small(kSmall);
-    RegisterIconResource(IconResource{IDR_MAINFRAME, {s_large.Image(), s_small.Image()}});
+    RegisterIconResource(IconResource{IDR_MAINFRAME, {s_large.Image(), s_small.Image()}, ProgramIconPngImages()});
 }

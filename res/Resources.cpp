@@ -3,6 +3,7 @@
 #include "Resources.h"
 
 #include "DialogTemplate.h"
+#include "ProgramInfo.h"
 #include "WinUser.h"
 #include "resource.h"
 
@@ -72,8 +73,8 @@ DialogTemplate AboutDialog()
         8,
         {
             {IDC_STATIC, K::Static, "", 11, 17, 20, 20, SS_ICON | WS_VISIBLE, 0, IDR_MAINFRAME},
-            {IDC_STATIC, K::Static, "Tellaryn Version 1.0", 40, 10, 188, 8, SS_CENTER | SS_NOPREFIX | WS_VISIBLE},
-            {IDC_STATIC, K::Static, "© Vornhag GmbH. Alle Rechte vorbehalten.", 40, 24, 188, 8,
+            {IDC_STATIC, K::Static, "Tellaryn Version " QUORVEL_VERSION, 40, 10, 188, 8, SS_CENTER | SS_NOPREFIX | WS_VISIBLE},
+            {IDC_STATIC, K::Static, QUORVEL_COPYRIGHT, 40, 24, 188, 8,
              SS_CENTER | WS_VISIBLE},
             {IDOK, K::Button, "OK", 92, 54, 50, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE},
         },
