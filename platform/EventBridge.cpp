@@ -12,11 +12,14 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdlib>
@@ -440,8 +443,25 @@ public:
         if (ev->type() != kPostedMessage)
             return QObject::event(ev);
         const auto* posted = static_cast<PostedMessageEvent*>(ev);
+        if (m_holdDepth > 0) {
+            m_held.push_back({posted->hwnd, posted->message, posted->wParam, posted->lParam});
+            return true;
+        }
         DeliverQueued(posted->hwnd, posted->message, posted->wParam, posted->lParam);
         return true;
+    }
+
+    void Hold() { ++m_holdDepth; }
+
+    void Release()
+    {
+        if (--m_holdDepth > 0)
+            return;
+        // Back into the queue in the order they were posted, ahead of anything posted later.
+        std::vector<HeldMessage> held = std::move(m_held);
+        m_held.clear();
+        for (const HeldMessage& posted : held)
+            QCoreApplication::postEvent(this, new PostedMessageEvent(posted.hwnd, posted.message, posted.wParam, posted.lParam));
     }
 
 private:
@@ -490,11 +510,61 @@ private:
             Dispatch(window, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != window ? next : nullptr), 0);
         }
     }
+
+    struct HeldMessage {
+        HWND hwnd;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    int m_holdDepth = 0;
+    std::vector<HeldMessage> m_held;
 };
 
 EventBridge* g_bridge = nullptr;
 
 } // namespace
+
+namespace {
+
+// The program speaks German; the toolkit's own texts (an edit's context menu, the buttons of
+// its standard dialogs) follow, from the translations installed with the toolkit. Without
+// them the toolkit keeps its English texts.
+void LoadToolkitTranslations()
+{
+    static QPointer<QTranslator> translator;
+    if (translator != nullptr)
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+void WaitForActivation(QWidget* topLevel)
+{
+    if (g_bridge == nullptr || topLevel->isActiveWindow())
+        return;
+    // A Wayland compositor activates a window when it sees fit and may never do so for a
+    // program's request: waiting would only cost time.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    // Only the window system's answer is wanted: no timer and no posted message of the program
+    // runs meanwhile, and no input.
+    QPointer<QWidget> guard(topLevel);
+    g_bridge->Hold();
+    QElapsedTimer waited;
+    waited.start();
+    constexpr int kMaxWaitMs = 200;
+    while (guard != nullptr && guard->isVisible() && !guard->isActiveWindow() && waited.elapsed() < kMaxWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        if (guard != nullptr && !guard->isActiveWindow())
+            QThread::msleep(1);
+    }
+    if (g_bridge != nullptr)
+        g_bridge->Release();
+}
 
 void EnsureEventBridge()
 {
@@ -509,6 +579,7 @@ void EnsureEventBridge()
         std::setlocale(LC_NUMERIC, "C");
     }
     Clock();
+    LoadToolkitTranslations();
     g_bridge = new EventBridge;
     QCoreApplication::instance()->installEventFilter(g_bridge);
     QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { g_bridge = nullptr; });

@@ -125,8 +125,11 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
         return handler(call);
     platform::EnsureEventBridge();
     platform::Window* owner = platform::Live(hWnd);
+    // A box whose owner is not on the screen yet (a dialog still initialising) stands on its
+    // own, centred on the screen, instead of around where the owner will appear.
+    QWidget* parent = owner != nullptr && owner->widget != nullptr && owner->widget->isVisible() ? owner->widget.data() : nullptr;
     QMessageBox box(IconFor(type), platform::ToQString(call.caption), platform::ToQString(call.text), QMessageBox::NoButton,
-                    owner != nullptr ? owner->widget.data() : nullptr);
+                    parent);
     box.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (const ButtonSpec& button : ButtonsFor(type))

@@ -154,7 +154,8 @@ bool IsLiveMenu(HMENU menu);
 void RegisterMenu(Menu* menu);
 void UnregisterMenu(Menu* menu);
 Window* FromWidget(const QObject* widget);
-// The nearest window whose widget is the given widget or one of its ancestors.
+// The nearest window whose widget is the given widget or one of its ancestors inside the same
+// top-level window (a control's pop-up counts as inside the control).
 Window* FromWidgetOrAncestor(const QWidget* widget);
 
 // Creates a window with the widget for its kind; the widget is a child of the parent's widget.
@@ -163,9 +164,13 @@ HWND CreateWindowRecord(WindowKind kind, const char* text, DWORD style, DWORD ex
 // Replaces a standard control's widget by a self-drawn one in the same place (subclassing by a
 // class that paints itself).
 void MakeSelfDrawn(Window* window);
-// Makes a shown top-level window the active one before returning, as showing a window does on
-// Windows; the toolkit alone would activate it only once its events run.
+// Asks the window system to activate a shown top-level window and waits briefly for its answer,
+// so that the window is active on return, as showing a window makes it on Windows. A window
+// system that does not answer (a Wayland compositor may not) leaves the request pending.
 void ActivateNow(QWidget* topLevel);
+// The wait of ActivateNow: only window-system events run meanwhile; posted messages are held
+// back and queued again in their order afterwards.
+void WaitForActivation(QWidget* topLevel);
 // Destroys a window and its children (WM_DESTROY parent first, then the children).
 void DestroyWindowRecord(HWND hWnd);
 
