@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMouseEvent>
@@ -157,6 +158,8 @@ UINT VirtualKey(const QKeyEvent* ev)
         return VK_MENU;
     case Qt::Key_Pause:
         return VK_PAUSE;
+    case Qt::Key_Menu:
+        return VK_APPS;
     case Qt::Key_Comma:
         return keypad ? VK_DECIMAL : VK_OEM_COMMA;
     case Qt::Key_Period:
@@ -356,6 +359,13 @@ bool MapHandles(const Window* window, UINT message)
     return false;
 }
 
+// The keyboard context-menu event the layer sends an edit itself.
+const QEvent* g_keyboardMenuEvent = nullptr;
+
+// The window being painted and the text it has drawn so far.
+Window* g_paintingWindow = nullptr;
+QString g_paintText;
+
 bool TranslatePaint(Window* window, QWidget* widget)
 {
     const bool layerDrawn = window->selfDrawn || window->kind == WindowKind::Host;
@@ -370,6 +380,9 @@ bool TranslatePaint(Window* window, QWidget* widget)
     painter.setClipRect(QRect(QPoint(), widget->size() - QSize(2 * inset, 2 * inset)));
     window->painter = &painter;
     window->inPaint = true;
+    Window* outerPaint = g_paintingWindow;
+    g_paintingWindow = window;
+    g_paintText.clear();
     {
         DeviceContext dc;
         dc.painter = &painter;
@@ -381,7 +394,11 @@ bool TranslatePaint(Window* window, QWidget* widget)
     if (Live(window) != nullptr) {
         window->painter = nullptr;
         window->inPaint = false;
+        window->shownText = g_paintText.toStdString();
+        window->painted = true;
     }
+    g_paintingWindow = Live(outerPaint);
+    g_paintText.clear();
     return true;
 }
 
@@ -399,6 +416,11 @@ public:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return Input(static_cast<QWidget*>(object), static_cast<QInputEvent*>(ev));
+        case QEvent::ContextMenu:
+            // The menu key's context menu comes from the key message (WM_CONTEXTMENU), as it
+            // does for Shift+F10; the toolkit's own copy of it would open a second menu.
+            return static_cast<QContextMenuEvent*>(ev)->reason() != QContextMenuEvent::Mouse && ev != g_keyboardMenuEvent &&
+                   FromWidgetOrAncestor(static_cast<QWidget*>(object)) != nullptr;
         case QEvent::Paint:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -580,6 +602,7 @@ void EnsureEventBridge()
     }
     Clock();
     LoadToolkitTranslations();
+    InstallAccessibility();
     g_bridge = new EventBridge;
     QCoreApplication::instance()->installEventFilter(g_bridge);
     QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { g_bridge = nullptr; });
@@ -681,6 +704,63 @@ HWND ChangeCapture(HWND hWnd)
 HWND CurrentCapture() { return Live(g_capture); }
 
 bool ShiftWithCurrentKey() { return g_shiftWithKey; }
+
+void ShowToolkitContextMenu(QWidget* widget, QPoint local)
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, local, widget->mapToGlobal(local));
+    const QEvent* saved = g_keyboardMenuEvent;
+    g_keyboardMenuEvent = &event;
+    QCoreApplication::sendEvent(widget, &event);
+    g_keyboardMenuEvent = saved;
+}
+
+void NoteTextShown(const QPainter* painter, const QString& text)
+{
+    Window* window = Live(g_paintingWindow);
+    if (window == nullptr || painter == nullptr || window->painter != painter || text.trimmed().isEmpty())
+        return;
+    if (!g_paintText.isEmpty())
+        g_paintText += QLatin1Char(' ');
+    g_paintText += text.trimmed();
+}
+
+namespace {
+bool g_probingCursor = false;
+HCURSOR g_probedCursor = nullptr;
+} // namespace
+
+bool ProbingCursor() { return g_probingCursor; }
+
+void RecordProbedCursor(HCURSOR cursor) { g_probedCursor = cursor; }
+
+HCURSOR ProbeCursor(Window* window)
+{
+    if (Live(window) == nullptr || g_probingCursor)
+        return nullptr;
+    g_probingCursor = true;
+    g_probedCursor = nullptr;
+    Dispatch(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    g_probingCursor = false;
+    return g_probedCursor;
+}
+
+void ClickWindow(Window* window)
+{
+    if (Live(window) == nullptr || window->widget == nullptr)
+        return;
+    QWidget* widget = window->widget;
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    Window* target = window;
+    while (target != nullptr && target->widget != nullptr && target->widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+        target = Live(target->parent);
+    if (target == nullptr || target->widget == nullptr)
+        return;
+    const QPoint client = target->widget->mapFromGlobal(global) - ClientOrigin(target);
+    RecordQueuedMessage(POINT{global.x(), global.y()});
+    Dispatch(target, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(client));
+    if (Live(target) != nullptr)
+        Dispatch(target, WM_LBUTTONUP, 0, PackPoint(client));
+}
 
 HWND LastFocus() { return Live(g_lastFocus); }
 

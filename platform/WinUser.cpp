@@ -152,6 +152,10 @@ BOOL MessageBeep(UINT)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
+    if (platform::ProbingCursor()) {
+        platform::RecordProbedCursor(cursor);
+        return g_cursor;
+    }
     HCURSOR old = g_cursor;
     g_cursor = cursor;
     platform::ApplyCursor(cursor);

@@ -116,6 +116,9 @@ struct Window {
     bool destroying = false;
     // Set while the layer itself sets an edit's text, so that the change is notified once.
     bool settingText = false;
+    // The text a self-drawn window drew in its last paint: what it shows, for assistive technology.
+    std::string shownText;
+    bool painted = false;
 };
 
 struct Font {
@@ -171,6 +174,9 @@ void ActivateNow(QWidget* topLevel);
 // The wait of ActivateNow: only window-system events run meanwhile; posted messages are held
 // back and queued again in their order afterwards.
 void WaitForActivation(QWidget* topLevel);
+// From now on SIGTERM, SIGINT and SIGHUP close every window as its close box does (the program
+// then ends as usual); a second signal ends it at once.
+void CloseOnTerminationSignals();
 // Destroys a window and its children (WM_DESTROY parent first, then the children).
 void DestroyWindowRecord(HWND hWnd);
 
@@ -238,6 +244,23 @@ std::function<void(CWnd&)>& ModalDialogHandler();
 bool ShiftWithCurrentKey();
 // Pixels of an icon for a given size (32 or 16).
 QPixmap IconPixmap(HICON icon, int size);
+
+// Assistive technology: the interface of self-drawn windows (installed once with the
+// application object) and the labels of a dialog bound to the fields they name.
+void InstallAccessibility();
+void BindLabels(Window* dialog);
+// Opens a toolkit control's own context menu as the keyboard asks for it.
+void ShowToolkitContextMenu(QWidget* widget, QPoint local);
+// Records text drawn with the painter of the window being painted.
+void NoteTextShown(const QPainter* painter, const QString& text);
+// The cursor the window would show over its client area (asks WM_SETCURSOR without showing it).
+HCURSOR ProbeCursor(Window* window);
+// Whether SetCursor should only record its cursor (a probe is running); the cursor recorded.
+bool ProbingCursor();
+void RecordProbedCursor(HCURSOR cursor);
+// A left click in the middle of the window, delivered as the mouse's would be (to the parent
+// when the window lets the mouse through).
+void ClickWindow(Window* window);
 
 // Mouse tracking for WM_MOUSELEAVE and WM_MOUSEHOVER (what TrackMouseEvent asks for).
 void TrackMouse(HWND hWnd, bool leave, bool hover, UINT hoverTime, bool cancel);
