@@ -36,6 +36,7 @@ void DrawTextCell(DeviceContext* dc, int x, int y, const QString& text)
     dc->painter->setFont(dc->font);
     dc->painter->setPen(platform::ToQColor(dc->textColor));
     dc->painter->drawText(QPoint(x, y + metrics.ascent()), text);
+    platform::NoteTextShown(dc->painter, text);
 }
 
 } // namespace
@@ -223,6 +224,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
         painter->setPen(platform::ToQColor(m_hDC->textColor));
         painter->drawText(qrect, flags, str);
         painter->restore();
+        platform::NoteTextShown(painter, (format & DT_NOPREFIX) == 0 ? platform::StripMnemonic(str) : str);
     }
     return bounds.height();
 }

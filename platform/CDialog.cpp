@@ -154,6 +154,7 @@ BOOL CDialog::BuildFromTemplate(CWnd* owner)
         if (item.kind == DialogItemKind::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             hWnd->dialog->defaultId = item.id;
     }
+    platform::BindLabels(hWnd);
     // The first item of the template lies on top of the later ones.
     for (auto it = hWnd->children.rbegin(); it != hWnd->children.rend(); ++it) {
         if (Live(*it) != nullptr && (*it)->widget != nullptr)

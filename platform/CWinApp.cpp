@@ -258,6 +258,7 @@ int AfxWinMain(int argc, char** argv)
         std::setlocale(LC_NUMERIC, "C");
     }
     platform::EnsureEventBridge();
+    platform::CloseOnTerminationSignals();
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return 1;

@@ -47,6 +47,19 @@ QRect ClientRectOf(const Window* window)
     return QRect(QPoint(), window->widget->size() - QSize(2 * inset, 2 * inset));
 }
 
+// The toolkit disables a widget's child windows with it, but a disabled window's owned windows
+// (a modal dialog it runs, a message box) take input on their own: each keeps its own state.
+void KeepOwnedWindowsEnabled(QWidget* widget)
+{
+    for (QObject* child : widget->children()) {
+        auto* owned = qobject_cast<QWidget*>(child);
+        if (owned == nullptr || !owned->isWindow())
+            continue;
+        const Window* record = platform::FromWidget(owned);
+        owned->setEnabled(record == nullptr || (record->style & WS_DISABLED) == 0);
+    }
+}
+
 QWidget* RecentTopLevel()
 {
     if (QWidget* active = QApplication::activeWindow())
@@ -455,8 +468,10 @@ BOOL CWnd::EnableWindow(BOOL enable)
     if (wasDisabled == (enable == FALSE))
         return wasDisabled ? TRUE : FALSE;
     window->style = enable ? window->style & ~WS_DISABLED : window->style | WS_DISABLED;
-    if (window->widget != nullptr)
+    if (window->widget != nullptr) {
         window->widget->setEnabled(enable != FALSE);
+        KeepOwnedWindowsEnabled(window->widget);
+    }
     SendMessage(WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;
 }

@@ -11,12 +11,16 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdlib>
@@ -154,6 +158,8 @@ UINT VirtualKey(const QKeyEvent* ev)
         return VK_MENU;
     case Qt::Key_Pause:
         return VK_PAUSE;
+    case Qt::Key_Menu:
+        return VK_APPS;
     case Qt::Key_Comma:
         return keypad ? VK_DECIMAL : VK_OEM_COMMA;
     case Qt::Key_Period:
@@ -353,6 +359,13 @@ bool MapHandles(const Window* window, UINT message)
     return false;
 }
 
+// The keyboard context-menu event the layer sends an edit itself.
+const QEvent* g_keyboardMenuEvent = nullptr;
+
+// The window being painted and the text it has drawn so far.
+Window* g_paintingWindow = nullptr;
+QString g_paintText;
+
 bool TranslatePaint(Window* window, QWidget* widget)
 {
     const bool layerDrawn = window->selfDrawn || window->kind == WindowKind::Host;
@@ -367,6 +380,9 @@ bool TranslatePaint(Window* window, QWidget* widget)
     painter.setClipRect(QRect(QPoint(), widget->size() - QSize(2 * inset, 2 * inset)));
     window->painter = &painter;
     window->inPaint = true;
+    Window* outerPaint = g_paintingWindow;
+    g_paintingWindow = window;
+    g_paintText.clear();
     {
         DeviceContext dc;
         dc.painter = &painter;
@@ -378,7 +394,11 @@ bool TranslatePaint(Window* window, QWidget* widget)
     if (Live(window) != nullptr) {
         window->painter = nullptr;
         window->inPaint = false;
+        window->shownText = g_paintText.toStdString();
+        window->painted = true;
     }
+    g_paintingWindow = Live(outerPaint);
+    g_paintText.clear();
     return true;
 }
 
@@ -396,6 +416,11 @@ public:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return Input(static_cast<QWidget*>(object), static_cast<QInputEvent*>(ev));
+        case QEvent::ContextMenu:
+            // The menu key's context menu comes from the key message (WM_CONTEXTMENU), as it
+            // does for Shift+F10; the toolkit's own copy of it would open a second menu.
+            return static_cast<QContextMenuEvent*>(ev)->reason() != QContextMenuEvent::Mouse && ev != g_keyboardMenuEvent &&
+                   FromWidgetOrAncestor(static_cast<QWidget*>(object)) != nullptr;
         case QEvent::Paint:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
@@ -440,8 +465,25 @@ public:
         if (ev->type() != kPostedMessage)
             return QObject::event(ev);
         const auto* posted = static_cast<PostedMessageEvent*>(ev);
+        if (m_holdDepth > 0) {
+            m_held.push_back({posted->hwnd, posted->message, posted->wParam, posted->lParam});
+            return true;
+        }
         DeliverQueued(posted->hwnd, posted->message, posted->wParam, posted->lParam);
         return true;
+    }
+
+    void Hold() { ++m_holdDepth; }
+
+    void Release()
+    {
+        if (--m_holdDepth > 0)
+            return;
+        // Back into the queue in the order they were posted, ahead of anything posted later.
+        std::vector<HeldMessage> held = std::move(m_held);
+        m_held.clear();
+        for (const HeldMessage& posted : held)
+            QCoreApplication::postEvent(this, new PostedMessageEvent(posted.hwnd, posted.message, posted.wParam, posted.lParam));
     }
 
 private:
@@ -490,11 +532,61 @@ private:
             Dispatch(window, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != window ? next : nullptr), 0);
         }
     }
+
+    struct HeldMessage {
+        HWND hwnd;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    int m_holdDepth = 0;
+    std::vector<HeldMessage> m_held;
 };
 
 EventBridge* g_bridge = nullptr;
 
 } // namespace
+
+namespace {
+
+// The program speaks German; the toolkit's own texts (an edit's context menu, the buttons of
+// its standard dialogs) follow, from the translations installed with the toolkit. Without
+// them the toolkit keeps its English texts.
+void LoadToolkitTranslations()
+{
+    static QPointer<QTranslator> translator;
+    if (translator != nullptr)
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+void WaitForActivation(QWidget* topLevel)
+{
+    if (g_bridge == nullptr || topLevel->isActiveWindow())
+        return;
+    // A Wayland compositor activates a window when it sees fit and may never do so for a
+    // program's request: waiting would only cost time.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    // Only the window system's answer is wanted: no timer and no posted message of the program
+    // runs meanwhile, and no input.
+    QPointer<QWidget> guard(topLevel);
+    g_bridge->Hold();
+    QElapsedTimer waited;
+    waited.start();
+    constexpr int kMaxWaitMs = 200;
+    while (guard != nullptr && guard->isVisible() && !guard->isActiveWindow() && waited.elapsed() < kMaxWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        if (guard != nullptr && !guard->isActiveWindow())
+            QThread::msleep(1);
+    }
+    if (g_bridge != nullptr)
+        g_bridge->Release();
+}
 
 void EnsureEventBridge()
 {
@@ -509,6 +601,8 @@ void EnsureEventBridge()
         std::setlocale(LC_NUMERIC, "C");
     }
     Clock();
+    LoadToolkitTranslations();
+    InstallAccessibility();
     g_bridge = new EventBridge;
     QCoreApplication::instance()->installEventFilter(g_bridge);
     QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { g_bridge = nullptr; });
@@ -610,6 +704,63 @@ HWND ChangeCapture(HWND hWnd)
 HWND CurrentCapture() { return Live(g_capture); }
 
 bool ShiftWithCurrentKey() { return g_shiftWithKey; }
+
+void ShowToolkitContextMenu(QWidget* widget, QPoint local)
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, local, widget->mapToGlobal(local));
+    const QEvent* saved = g_keyboardMenuEvent;
+    g_keyboardMenuEvent = &event;
+    QCoreApplication::sendEvent(widget, &event);
+    g_keyboardMenuEvent = saved;
+}
+
+void NoteTextShown(const QPainter* painter, const QString& text)
+{
+    Window* window = Live(g_paintingWindow);
+    if (window == nullptr || painter == nullptr || window->painter != painter || text.trimmed().isEmpty())
+        return;
+    if (!g_paintText.isEmpty())
+        g_paintText += QLatin1Char(' ');
+    g_paintText += text.trimmed();
+}
+
+namespace {
+bool g_probingCursor = false;
+HCURSOR g_probedCursor = nullptr;
+} // namespace
+
+bool ProbingCursor() { return g_probingCursor; }
+
+void RecordProbedCursor(HCURSOR cursor) { g_probedCursor = cursor; }
+
+HCURSOR ProbeCursor(Window* window)
+{
+    if (Live(window) == nullptr || g_probingCursor)
+        return nullptr;
+    g_probingCursor = true;
+    g_probedCursor = nullptr;
+    Dispatch(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    g_probingCursor = false;
+    return g_probedCursor;
+}
+
+void ClickWindow(Window* window)
+{
+    if (Live(window) == nullptr || window->widget == nullptr)
+        return;
+    QWidget* widget = window->widget;
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    Window* target = window;
+    while (target != nullptr && target->widget != nullptr && target->widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+        target = Live(target->parent);
+    if (target == nullptr || target->widget == nullptr)
+        return;
+    const QPoint client = target->widget->mapFromGlobal(global) - ClientOrigin(target);
+    RecordQueuedMessage(POINT{global.x(), global.y()});
+    Dispatch(target, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(client));
+    if (Live(target) != nullptr)
+        Dispatch(target, WM_LBUTTONUP, 0, PackPoint(client));
+}
 
 HWND LastFocus() { return Live(g_lastFocus); }
 

@@ -65,6 +65,27 @@ std::vector<ButtonSpec> ButtonsFor(UINT type)
     }
 }
 
+// The box takes its final size only as it is shown: centred then, in the work area of the
+// screen under the pointer.
+class CentreOnScreenWhenShown : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Show && object->isWidgetType()) {
+            auto* box = static_cast<QWidget*>(object);
+            QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+            if (screen == nullptr)
+                screen = QGuiApplication::primaryScreen();
+            if (screen != nullptr) {
+                QRect frame = box->frameGeometry();
+                frame.moveCenter(screen->availableGeometry().center());
+                box->move(frame.topLeft());
+            }
+        }
+        return false;
+    }
+};
+
 QColor PaletteColor(int index)
 {
     const QPalette palette = QGuiApplication::palette();
@@ -125,9 +146,15 @@ int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
         return handler(call);
     platform::EnsureEventBridge();
     platform::Window* owner = platform::Live(hWnd);
+    // A box whose owner is not on the screen yet (a dialog still initialising) stands on its
+    // own, centred on the screen, instead of around where the owner will appear.
+    QWidget* parent = owner != nullptr && owner->widget != nullptr && owner->widget->isVisible() ? owner->widget.data() : nullptr;
     QMessageBox box(IconFor(type), platform::ToQString(call.caption), platform::ToQString(call.text), QMessageBox::NoButton,
-                    owner != nullptr ? owner->widget.data() : nullptr);
+                    parent);
     box.setTextFormat(Qt::PlainText);
+    CentreOnScreenWhenShown centre;
+    if (parent == nullptr)
+        box.installEventFilter(&centre);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (const ButtonSpec& button : ButtonsFor(type))
         buttons.emplace_back(box.addButton(QString::fromUtf8(button.text), button.role), button.id);
@@ -149,6 +176,10 @@ BOOL MessageBeep(UINT)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
+    if (platform::ProbingCursor()) {
+        platform::RecordProbedCursor(cursor);
+        return g_cursor;
+    }
     HCURSOR old = g_cursor;
     g_cursor = cursor;
     platform::ApplyCursor(cursor);

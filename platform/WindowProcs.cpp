@@ -487,6 +487,18 @@ bool ClickOnIcon(Window* dialog, QPoint client)
     return false;
 }
 
+// Where a menu opened from the keyboard appears: under the focused control of the window, else
+// at the window's top-left corner.
+QPoint KeyboardMenuPosition(Window* window)
+{
+    Window* focus = LastFocus();
+    for (Window* w = focus; w != nullptr; w = Live(w->parent)) {
+        if (w == window && focus->widget != nullptr)
+            return focus->widget->mapToGlobal(focus->widget->rect().bottomLeft());
+    }
+    return window->widget != nullptr ? window->widget->mapToGlobal(QPoint(0, 0)) : QPoint();
+}
+
 // The shared system cursor that shows a window's class cursor.
 HCURSOR ClassCursorHandle(const Window* window)
 {
@@ -501,7 +513,8 @@ HCURSOR ClassCursorHandle(const Window* window)
 
 LRESULT SetCursorDefault(Window* window, WPARAM wParam, LPARAM lParam)
 {
-    if ((window->style & WS_CHILD) != 0) {
+    // A probe asks the window alone what it shows over itself.
+    if ((window->style & WS_CHILD) != 0 && !ProbingCursor()) {
         if (Window* parent = Live(window->parent)) {
             if (Dispatch(parent, WM_SETCURSOR, wParam, lParam) != 0)
                 return TRUE;
@@ -586,13 +599,26 @@ LRESULT DefaultProcessing(Window* window, UINT message, WPARAM wParam, LPARAM lP
                  MAKELPARAM(static_cast<WORD>(static_cast<short>(global.x())), static_cast<WORD>(static_cast<short>(global.y()))));
         return 0;
     }
-    case WM_CONTEXTMENU:
+    case WM_CONTEXTMENU: {
+        // From the keyboard the position is -1, -1: the menu opens at the focused control.
+        const bool fromKeyboard = static_cast<DWORD>(lParam) == 0xFFFFFFFF;
         if (window->kind == WindowKind::Dialog) {
-            ShowSystemMenu(window, QPoint(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
-                                          static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)))));
-        } else if (layerDrawn && (window->style & WS_CHILD) != 0) {
+            ShowSystemMenu(window, fromKeyboard ? KeyboardMenuPosition(window)
+                                                : QPoint(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                                                         static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)))));
+        } else if (fromKeyboard && window->kind == WindowKind::Edit && !window->selfDrawn && window->widget != nullptr) {
+            ShowToolkitContextMenu(window->widget, window->widget->rect().center());
+        } else if ((layerDrawn || fromKeyboard) && (window->style & WS_CHILD) != 0) {
             Dispatch(Live(window->parent), WM_CONTEXTMENU, wParam, lParam);
         }
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_APPS || (wParam == VK_F10 && ShiftWithCurrentKey())) {
+            Dispatch(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(static_cast<DWORD>(0xFFFFFFFF)));
+            return 0;
+        }
+        RequestToolkitDefault(window);
         return 0;
     case WM_LBUTTONDOWN:
         if (window->kind == WindowKind::Dialog && window->widget != nullptr) {

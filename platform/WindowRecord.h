@@ -116,6 +116,9 @@ struct Window {
     bool destroying = false;
     // Set while the layer itself sets an edit's text, so that the change is notified once.
     bool settingText = false;
+    // The text a self-drawn window drew in its last paint: what it shows, for assistive technology.
+    std::string shownText;
+    bool painted = false;
 };
 
 struct Font {
@@ -155,7 +158,8 @@ bool IsLiveMenu(HMENU menu);
 void RegisterMenu(Menu* menu);
 void UnregisterMenu(Menu* menu);
 Window* FromWidget(const QObject* widget);
-// The nearest window whose widget is the given widget or one of its ancestors.
+// The nearest window whose widget is the given widget or one of its ancestors inside the same
+// top-level window (a control's pop-up counts as inside the control).
 Window* FromWidgetOrAncestor(const QWidget* widget);
 
 // Creates a window with the widget for its kind; the widget is a child of the parent's widget.
@@ -164,9 +168,16 @@ HWND CreateWindowRecord(WindowKind kind, const char* text, DWORD style, DWORD ex
 // Replaces a standard control's widget by a self-drawn one in the same place (subclassing by a
 // class that paints itself).
 void MakeSelfDrawn(Window* window);
-// Makes a shown top-level window the active one before returning, as showing a window does on
-// Windows; the toolkit alone would activate it only once its events run.
+// Asks the window system to activate a shown top-level window and waits briefly for its answer,
+// so that the window is active on return, as showing a window makes it on Windows. A window
+// system that does not answer (a Wayland compositor may not) leaves the request pending.
 void ActivateNow(QWidget* topLevel);
+// The wait of ActivateNow: only window-system events run meanwhile; posted messages are held
+// back and queued again in their order afterwards.
+void WaitForActivation(QWidget* topLevel);
+// From now on SIGTERM, SIGINT and SIGHUP close every window as its close box does (the program
+// then ends as usual); a second signal ends it at once.
+void CloseOnTerminationSignals();
 // Destroys a window and its children (WM_DESTROY parent first, then the children).
 void DestroyWindowRecord(HWND hWnd);
 
@@ -234,6 +245,23 @@ std::function<void(CWnd&)>& ModalDialogHandler();
 bool ShiftWithCurrentKey();
 // Pixels of an icon for a given size (32 or 16).
 QPixmap IconPixmap(HICON icon, int size);
+
+// Assistive technology: the interface of self-drawn windows (installed once with the
+// application object) and the labels of a dialog bound to the fields they name.
+void InstallAccessibility();
+void BindLabels(Window* dialog);
+// Opens a toolkit control's own context menu as the keyboard asks for it.
+void ShowToolkitContextMenu(QWidget* widget, QPoint local);
+// Records text drawn with the painter of the window being painted.
+void NoteTextShown(const QPainter* painter, const QString& text);
+// The cursor the window would show over its client area (asks WM_SETCURSOR without showing it).
+HCURSOR ProbeCursor(Window* window);
+// Whether SetCursor should only record its cursor (a probe is running); the cursor recorded.
+bool ProbingCursor();
+void RecordProbedCursor(HCURSOR cursor);
+// A left click in the middle of the window, delivered as the mouse's would be (to the parent
+// when the window lets the mouse through).
+void ClickWindow(Window* window);
 
 // Mouse tracking for WM_MOUSELEAVE and WM_MOUSEHOVER (what TrackMouseEvent asks for).
 void TrackMouse(HWND hWnd, bool leave, bool hover, UINT hoverTime, bool cancel);

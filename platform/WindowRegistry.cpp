@@ -263,6 +263,10 @@ Window* FromWidgetOrAncestor(const QWidget* widget)
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         if (Window* window = FromWidget(w))
             return window;
+        // A window of the toolkit's own (a message box) belongs to no window of the layer, even
+        // when its owner is one; a control's pop-up (a combo box's list) belongs to the control.
+        if (w->isWindow() && w->windowType() != Qt::Popup)
+            return nullptr;
     }
     return nullptr;
 }
@@ -527,9 +531,10 @@ QFont WindowFont(const Window* window)
 
 void ActivateNow(QWidget* topLevel)
 {
+    // Through the window system only: forcing the toolkit's idea of the active window behind
+    // its back crashes its Wayland plugin on a seat without keyboard.
     topLevel->activateWindow();
-    if (topLevel->isVisible() && QApplication::activeWindow() != topLevel)
-        QApplication::setActiveWindow(topLevel);
+    WaitForActivation(topLevel);
 }
 
 } // namespace platform

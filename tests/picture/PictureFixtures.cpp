@@ -81,12 +81,28 @@ Bytes BuildArray(const std::vector<Bytes>& elements)
     return w.data;
 }
 
+namespace {
+
+// The test program's folder of made files; it goes, with everything in it, when the program ends.
+struct FixtureFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quorvel-picture-" + std::to_string(getpid()));
+    FixtureFolder() { std::filesystem::create_directories(path); }
+    ~FixtureFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
 std::string TempPath(const std::string& name)
 {
     static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() / ("quorvel-picture-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / (std::to_string(counter++) + "-" + name)).string();
+    static const FixtureFolder folder;
+    std::filesystem::create_directories(folder.path);
+    return (folder.path / (std::to_string(counter++) + "-" + name)).string();
 }
 
 std::string WriteTempFile(const std::string& name, const Bytes& bytes)
