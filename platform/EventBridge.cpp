@@ -52,6 +52,13 @@ ToolkitScope* g_pendingScope = nullptr;
 MSG g_lastQueued{};
 HWND g_capture = nullptr;
 HWND g_lastFocus = nullptr;
+// The focus move under way: the toolkit takes the focus from one widget (FocusOut) and then gives
+// it to the next (FocusIn); WM_SETFOCUS names the window that lost it.
+struct FocusMove {
+    HWND from = nullptr;
+    HWND to = nullptr;
+};
+FocusMove g_focusMove;
 bool g_shiftWithKey = false;
 QPointer<QWidget> g_cursorWidget;
 
@@ -207,20 +214,46 @@ bool IsDoubleClick(Window* window, const QMouseEvent* ev)
     return isDouble;
 }
 
-// An input event that the toolkit passes on to the parent widget was translated already.
+// An input event that a widget leaves unaccepted is handed on by the toolkit to the widget's
+// ancestors (a mouse event as a copy); it was translated for the widget already, and a message
+// goes to one window only. The event's address does not tell: a later event (a second key
+// released in the same millisecond) may reuse it, and a handed-on mouse event is a copy.
 struct TranslatedMark {
-    const QEvent* event = nullptr;
+    QPointer<QWidget> receiver;
     QEvent::Type type = QEvent::None;
     ulong timestamp = 0;
+    int key = 0;
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF globalPos;
 };
 TranslatedMark g_translated;
 
-bool AlreadyTranslated(const QInputEvent* ev)
+TranslatedMark MarkOf(QWidget* receiver, const QInputEvent* ev)
 {
-    return g_translated.event == ev && g_translated.type == ev->type() && g_translated.timestamp == ev->timestamp();
+    TranslatedMark mark;
+    mark.receiver = receiver;
+    mark.type = ev->type();
+    mark.timestamp = ev->timestamp();
+    if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease) {
+        mark.key = static_cast<const QKeyEvent*>(ev)->key();
+    } else {
+        const auto* mouse = static_cast<const QMouseEvent*>(ev);
+        mark.button = mouse->button();
+        mark.globalPos = mouse->globalPosition();
+    }
+    return mark;
 }
 
-void MarkTranslated(const QInputEvent* ev) { g_translated = {ev, ev->type(), ev->timestamp()}; }
+bool AlreadyTranslated(QWidget* widget, const QInputEvent* ev)
+{
+    const TranslatedMark mark = MarkOf(widget, ev);
+    return g_translated.receiver != nullptr && g_translated.receiver != widget &&
+           widget->isAncestorOf(g_translated.receiver) && g_translated.type == mark.type &&
+           g_translated.timestamp == mark.timestamp && g_translated.key == mark.key &&
+           g_translated.button == mark.button && g_translated.globalPos == mark.globalPos;
+}
+
+void MarkTranslated(QWidget* widget, const QInputEvent* ev) { g_translated = MarkOf(widget, ev); }
 
 // Dispatches a message translated from a toolkit event; true when the toolkit should process
 // the event as well (default processing was asked for).
@@ -489,9 +522,9 @@ public:
 private:
     static bool Input(QWidget* widget, QInputEvent* ev)
     {
-        if (AlreadyTranslated(ev))
+        if (AlreadyTranslated(widget, ev))
             return false;
-        MarkTranslated(ev);
+        MarkTranslated(widget, ev);
         Window* window = FromWidget(widget);
         if (window == nullptr) {
             // Inside a control (a combo box's list or edit): only the pre-translation runs, and
@@ -524,12 +557,21 @@ private:
             g_lastFocus = window;
             if (old == window)
                 return;
+            if (old == nullptr && g_focusMove.to == window)
+                old = Live(g_focusMove.from);
+            g_focusMove = {};
             Dispatch(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
         } else {
             Window* next = FromWidgetOrAncestor(QApplication::focusWidget());
+            // The control's own pop-up (a combo box's open list) taking the focus from it.
+            if (next == window && QApplication::activePopupWidget() != nullptr)
+                return;
+            if (next == window)
+                next = nullptr;
             if (g_lastFocus == window)
                 g_lastFocus = nullptr;
-            Dispatch(window, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != window ? next : nullptr), 0);
+            g_focusMove = {window, next};
+            Dispatch(window, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
         }
     }
 
