@@ -7,6 +7,9 @@
 #include "Resources.h"
 #include "TestHooks.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -181,4 +184,17 @@ std::string BannerTest::BannerTip(const CQuorvelDlg& dlg)
 void BannerTest::Tick(CQuorvelDlg& dlg)
 {
     dlg.SendMessage(WM_TIMER, kBannerTimerId);
+}
+
+QImage BannerTest::BannerAreaImage(CQuorvelDlg& dlg)
+{
+    CPoint origin(0, 0);
+    dlg.m_picBanner.ClientToScreen(&origin);
+    QWidget* widget = QApplication::widgetAt(origin.x + 1, origin.y + 1);
+    if (widget == nullptr)
+        return {};
+    QWidget* top = widget->window();
+    const QImage image = top->grab().toImage();
+    const QPoint o = top->mapFromGlobal(QPoint(origin.x, origin.y)) * image.devicePixelRatio();
+    return image.copy(o.x(), o.y(), 79, 550);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ protected:
     static std::string BannerTip(const CQuorvelDlg& dlg);
     // One rotation tick as the timer delivers it.
     static void Tick(CQuorvelDlg& dlg);
+    // What the banner area shows now, painted afresh: its 79 x 550 client pixels.
+    static QImage BannerAreaImage(CQuorvelDlg& dlg);
 
     // The shell requests made since the test began.
     std::vector<platform::testing::ShellRequest> m_requests;
