@@ -38,6 +38,11 @@ protected:
     {
         // No recorders: the real shell and the real drag loop run here.
         ASSERT_TRUE(g_onX11);
+        // The pointer stays where the last test left it, which may be exactly where this test's
+        // link appears; "mousemove --sync" to a point the pointer already holds then waits for a
+        // move that never comes. Every test starts with the pointer in the screen's corner, away
+        // from every window (a plain move: it may be there already).
+        ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "0", "0"}), 0);
     }
 
     // Runs the toolkit's events until the file exists, at most about ten seconds.
