@@ -4,7 +4,7 @@
 // banner lists.
 #pragma once
 
-#include "CQuorvelDlg.h"
+#include "DialogFixture.h"
 #include "Shell.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
-class BannerTest : public ::testing::Test {
+class BannerTest : public DialogTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static std::string ProgramDir();
     // Writes a file below the program directory (subdirectories are made) and removes it again
     // after the test.
     void WriteProgramFile(const std::string& name, const std::string& bytes);
@@ -28,9 +27,6 @@ protected:
     void WriteJpeg(const std::string& name, int width, int height, const std::function<unsigned(int, int)>& pixel);
     void WriteSolidJpeg(const std::string& name, int width, int height, unsigned rgb = 0x3366CC);
     void RemoveProgramFile(const std::string& name);
-
-    // Builds and shows the dialog, runs body once it stands, then ends it.
-    void RunDialog(const std::function<void(CQuorvelDlg&)>& body);
 
     // The interval the banner timer runs with now, -1 when it is not set.
     static long long BannerTimer(const CQuorvelDlg& dlg);
@@ -46,7 +42,6 @@ protected:
 
 private:
     std::vector<std::string> m_written;
-    std::string m_strSettingsFile;
     int m_lockFd = -1;
 };
 

@@ -45,11 +45,6 @@ struct SequenceCase {
 
 std::ostream& operator<<(std::ostream& out, const SequenceCase& c) { return out << c.name; }
 
-constexpr CPoint kOnText{4, 4};
-constexpr CPoint kOffText{290, 35};
-constexpr CPoint kOutside{-20, 5};
-constexpr CPoint kFar{64, 24};
-
 const SequenceCase kSequences[] = {
     {"ClickOnTextLaunches", {LDown(kOnText), LUp(kOnText)}, {}, {LCN_BEFORELAUNCH}, 1, 0},
     {"ParentRefusesLaunch", {LDown(kOnText), LUp(kOnText)}, {{LCN_BEFORELAUNCH, 0}}, {LCN_BEFORELAUNCH}, 0, 0},

@@ -119,8 +119,9 @@ TEST_F(LinkPaintTest, EachStateShowsItsOwnColourAndNoneOfTheOthers)
         const QRgb ink = MostFrequentInk(image);
         EXPECT_TRUE(Near(ink, row.colour)) << std::hex << ink;
         for (const auto& other : states) {
-            if (&other != &row)
+            if (&other != &row) {
                 EXPECT_FALSE(Near(ink, other.colour)) << other.state << " " << std::hex << ink;
+            }
         }
     }
 }
