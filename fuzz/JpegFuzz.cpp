@@ -18,17 +18,21 @@
 
 namespace {
 
+char g_scratch[] = "/tmp/quorvel-jpegfuzz-XXXXXX";
+
+// One scratch file for every input, made on first use and removed when the process ends.
 std::string ScratchPath()
 {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/quorvel-jpegfuzz-XXXXXX";
-        const int fd = mkstemp(pattern.data());
+    static const bool made = [] {
+        const int fd = mkstemp(g_scratch);
         if (fd < 0)
             std::abort();
         close(fd);
-        return pattern;
+        std::atexit([] { std::remove(g_scratch); });
+        return true;
     }();
-    return path;
+    (void)made;
+    return g_scratch;
 }
 
 // libjpeg's own decode with its default output (RGB or grey), rows top-down.
