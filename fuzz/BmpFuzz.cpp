@@ -13,17 +13,21 @@
 
 namespace {
 
+char g_scratch[] = "/tmp/quorvel-bmpfuzz-XXXXXX";
+
+// One scratch file for every input, made on first use and removed when the process ends.
 std::string ScratchPath()
 {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/quorvel-bmpfuzz-XXXXXX";
-        const int fd = mkstemp(pattern.data());
+    static const bool made = [] {
+        const int fd = mkstemp(g_scratch);
         if (fd < 0)
             std::abort();
         close(fd);
-        return pattern;
+        std::atexit([] { std::remove(g_scratch); });
+        return true;
     }();
-    return path;
+    (void)made;
+    return g_scratch;
 }
 
 } // namespace

@@ -107,14 +107,6 @@ TEST_F(DialogTest, HostileNumbersNeverShowGarbage)
     });
 }
 
-// Sets the hidden checkbox and notifies the dialog as a click on it would.
-void ClickThousands(CQuorvelDlg& dlg, bool checked)
-{
-    dlg.m_checkThousands.SetCheck(checked ? BST_CHECKED : BST_UNCHECKED);
-    dlg.SendMessage(WM_COMMAND, static_cast<WPARAM>(MAKELONG(WORD(IDC_CHECK_THOUSANDS), WORD(BN_CLICKED))),
-                    reinterpret_cast<LPARAM>(dlg.m_checkThousands.m_hWnd));
-}
-
 TEST_F(DialogTest, ThousandsPointsTypedGross)
 {
     RunDialog([&](CQuorvelDlg& dlg) {

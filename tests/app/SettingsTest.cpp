@@ -72,9 +72,7 @@ TEST_F(DialogTest, StoredTextsAreShownAsStored)
 TEST_F(DialogTest, ThousandsFlagIsWrittenButNeverRestored)
 {
     RunDialog([&](CQuorvelDlg& dlg) {
-        dlg.m_checkThousands.SetCheck(BST_CHECKED);
-        dlg.SendMessage(WM_COMMAND, static_cast<WPARAM>(MAKELONG(WORD(IDC_CHECK_THOUSANDS), WORD(BN_CLICKED))),
-                        reinterpret_cast<LPARAM>(dlg.m_checkThousands.m_hWnd));
+        ClickThousands(dlg, true);
     });
     EXPECT_EQ(StoredInt(KEY_THOUSANDS_POINTS), 1);
     RunDialog([&](CQuorvelDlg& dlg) {

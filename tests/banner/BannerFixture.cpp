@@ -2,10 +2,10 @@
 
 #include "BannerArea.h"
 #include "BannerList.h"
-#include "CQuorvelApp.h"
-#include "CSysInfo.h"
-#include "Resources.h"
 #include "TestHooks.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,31 +16,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
-
-class BannerEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        platform::testing::EnsureApplication();
-        RegisterQuorvelResources();
-        theApp.SetRegistryKey("Tellaryn");
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new BannerEnvironment);
-
-} // namespace
 
 std::string BannerLine(const std::string& picture, const std::string& target, const std::string& time,
                        const std::string& tip)
 {
     return "Kestrum;" + picture + ";" + target + ";" + time + ";01.03.2024;" + tip + ";1";
-}
-
-std::string BannerTest::ProgramDir()
-{
-    return CSysInfo().m_szProgramDir;
 }
 
 void BannerTest::SetUp()
@@ -49,13 +29,7 @@ void BannerTest::SetUp()
     ASSERT_GE(m_lockFd, 0);
     ASSERT_EQ(::flock(m_lockFd, LOCK_EX), 0);
 
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("quorvel_banner_") + info->test_suite_name() + "_" + info->name();
-    for (char& ch : name)
-        if (ch == '/')
-            ch = '_';
-    platform::testing::SetProfileApplicationName(name);
-    m_strSettingsFile = platform::testing::GetProfileFilePath();
+    DialogTest::SetUp();
 
     // Whatever an earlier test left behind must not count here.
     for (const char* stale : {"banner1.txt", "berechnung13.dat"})
@@ -72,12 +46,10 @@ void BannerTest::SetUp()
 void BannerTest::TearDown()
 {
     platform::testing::SetShellHandler(nullptr);
-    platform::testing::SetModalDialogHandler(nullptr);
     for (auto it = m_written.rbegin(); it != m_written.rend(); ++it)
         std::filesystem::remove(ProgramDir() + *it);
     g_banners.RemoveAll();
-    std::filesystem::remove(m_strSettingsFile);
-    platform::testing::SetProfileApplicationName("");
+    DialogTest::TearDown();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
@@ -146,24 +118,6 @@ void BannerTest::WriteSolidJpeg(const std::string& name, int width, int height, 
     WriteJpeg(name, width, height, [rgb](int, int) { return rgb; });
 }
 
-void BannerTest::RunDialog(const std::function<void(CQuorvelDlg&)>& body)
-{
-    bool ran = false;
-    platform::testing::SetModalDialogHandler([&](CWnd& wnd) {
-        auto* dlg = dynamic_cast<CQuorvelDlg*>(&wnd);
-        if (dlg == nullptr)
-            return;
-        ran = true;
-        body(*dlg);
-        if (IsWindow(dlg->m_hWnd))
-            dlg->EndDialog(IDCANCEL);
-    });
-    CQuorvelDlg dlg;
-    dlg.DoModal();
-    platform::testing::SetModalDialogHandler(nullptr);
-    EXPECT_TRUE(ran) << "the dialog never stood";
-}
-
 long long BannerTest::BannerTimer(const CQuorvelDlg& dlg)
 {
     return platform::testing::GetTimerInterval(dlg, kBannerTimerId);
@@ -181,4 +135,17 @@ std::string BannerTest::BannerTip(const CQuorvelDlg& dlg)
 void BannerTest::Tick(CQuorvelDlg& dlg)
 {
     dlg.SendMessage(WM_TIMER, kBannerTimerId);
+}
+
+QImage BannerTest::BannerAreaImage(CQuorvelDlg& dlg)
+{
+    CPoint origin(0, 0);
+    dlg.m_picBanner.ClientToScreen(&origin);
+    QWidget* widget = QApplication::widgetAt(origin.x + 1, origin.y + 1);
+    if (widget == nullptr)
+        return {};
+    QWidget* top = widget->window();
+    const QImage image = top->grab().toImage();
+    const QPoint o = top->mapFromGlobal(QPoint(origin.x, origin.y)) * image.devicePixelRatio();
+    return image.copy(o.x(), o.y(), 79, 550);
 }

@@ -4,21 +4,22 @@
 // banner lists.
 #pragma once
 
-#include "CQuorvelDlg.h"
+#include "DialogFixture.h"
 #include "Shell.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class BannerTest : public ::testing::Test {
+class BannerTest : public DialogTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static std::string ProgramDir();
     // Writes a file below the program directory (subdirectories are made) and removes it again
     // after the test.
     void WriteProgramFile(const std::string& name, const std::string& bytes);
@@ -27,22 +28,20 @@ protected:
     void WriteSolidJpeg(const std::string& name, int width, int height, unsigned rgb = 0x3366CC);
     void RemoveProgramFile(const std::string& name);
 
-    // Builds and shows the dialog, runs body once it stands, then ends it.
-    void RunDialog(const std::function<void(CQuorvelDlg&)>& body);
-
     // The interval the banner timer runs with now, -1 when it is not set.
     static long long BannerTimer(const CQuorvelDlg& dlg);
     // The text the banner area's tool holds.
     static std::string BannerTip(const CQuorvelDlg& dlg);
     // One rotation tick as the timer delivers it.
     static void Tick(CQuorvelDlg& dlg);
+    // What the banner area shows now, painted afresh: its 79 x 550 client pixels.
+    static QImage BannerAreaImage(CQuorvelDlg& dlg);
 
     // The shell requests made since the test began.
     std::vector<platform::testing::ShellRequest> m_requests;
 
 private:
     std::vector<std::string> m_written;
-    std::string m_strSettingsFile;
     int m_lockFd = -1;
 };
 

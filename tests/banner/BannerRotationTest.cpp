@@ -18,6 +18,20 @@ namespace {
 
 constexpr const char* kHomeTip = "Kestrum's Homepage";
 
+// Pixels within a few steps of the colour 0xRRGGBB (JPEG rounds solid colours slightly).
+int CountNear(const QImage& image, unsigned rgb)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += std::abs(qRed(p) - int(rgb >> 16 & 0xFF)) <= 12 && std::abs(qGreen(p) - int(rgb >> 8 & 0xFF)) <= 12 &&
+                     std::abs(qBlue(p) - int(rgb & 0xFF)) <= 12;
+        }
+    }
+    return count;
+}
+
 LPARAM At(int x, int y)
 {
     return MAKELPARAM_POINT(x, y);
@@ -221,12 +235,22 @@ TEST_F(BannerTest, AnUndecodablePictureLeavesThePlainAreaWithTheBannersTargetAnd
                                         BannerLine("broken.jpg", "https://broken.example/", "800", "Kaputt"));
     RunDialog([&](CQuorvelDlg& dlg) {
         ASSERT_NE(dlg.m_picBanner.m_pDib, nullptr);
+        const QImage before = BannerAreaImage(dlg);
+        ASSERT_EQ(before.size(), QSize(79, 550));
+        EXPECT_EQ(CountNear(before, 0x3366CC), 79 * 550) << "the start-up picture fills the area";
         Tick(dlg);
         EXPECT_EQ(dlg.m_picBanner.m_pDib, nullptr);
         EXPECT_STREQ(dlg.m_picBanner.m_strUrl, "https://broken.example/");
         EXPECT_EQ(BannerTip(dlg), "Kaputt");
         EXPECT_EQ(BannerTimer(dlg), 800);
-        dlg.UpdateWindow(); // the plain area paints without a picture
+        // The plain static: no trace of the old picture, the background with the template's
+        // short text in one corner.
+        const QImage after = BannerAreaImage(dlg);
+        ASSERT_EQ(after.size(), QSize(79, 550));
+        EXPECT_EQ(CountNear(after, 0x3366CC), 0);
+        const QRgb background = after.pixel(78, 549);
+        EXPECT_GT(CountNear(after, background & 0xFFFFFF), 79 * 550 * 95 / 100);
+        EXPECT_LT(CountNear(after, background & 0xFFFFFF), 79 * 550) << "the text \"Static\" shows";
     });
 }
 

@@ -83,11 +83,12 @@ TEST_P(RoundNumberRows, RoundsLikeTheFixedPointText)
     EXPECT_EQ(std::signbit(got), std::signbit(c.rounded));
 }
 
+// The fixed-point rule itself is tabled with the C run-time part (FixedPoint); two rows show that
+// RoundNumber follows it (half up, after 17 digits), the rest what it adds: reading the text back,
+// the sign of zero, counts out of range, values without a fixed-point text.
 INSTANTIATE_TEST_SUITE_P(
     Calc, RoundNumberRows,
-    ::testing::Values(RoundCase{0.125, 2, 0.13}, RoundCase{-0.125, 2, -0.13}, RoundCase{2.675, 2, 2.67},
-                      RoundCase{999.995, 2, 1000.0}, RoundCase{999.994, 2, 999.99}, RoundCase{7.25, 1, 7.3},
-                      RoundCase{86.20689655172414, 2, 86.21}, RoundCase{19.0 * 0.01 * 100.0, 2, 19.0},
+    ::testing::Values(RoundCase{0.125, 2, 0.13}, RoundCase{999.995, 2, 1000.0}, RoundCase{19.0 * 0.01 * 100.0, 2, 19.0},
                       RoundCase{1234.5678, 0, 1235.0}, RoundCase{1.5, -3, 2.0},
                       RoundCase{1234.5678, 1000, 1234.5678}, RoundCase{-0.001, 2, -0.0},
                       RoundCase{5e-324, 2, 0.0}, RoundCase{1e300, 2, 1e300}, RoundCase{-DBL_MAX, 2, -DBL_MAX},

@@ -45,11 +45,6 @@ struct SequenceCase {
 
 std::ostream& operator<<(std::ostream& out, const SequenceCase& c) { return out << c.name; }
 
-constexpr CPoint kOnText{4, 4};
-constexpr CPoint kOffText{290, 35};
-constexpr CPoint kOutside{-20, 5};
-constexpr CPoint kFar{64, 24};
-
 const SequenceCase kSequences[] = {
     {"ClickOnTextLaunches", {LDown(kOnText), LUp(kOnText)}, {}, {LCN_BEFORELAUNCH}, 1, 0},
     {"ParentRefusesLaunch", {LDown(kOnText), LUp(kOnText)}, {{LCN_BEFORELAUNCH, 0}}, {LCN_BEFORELAUNCH}, 0, 0},
@@ -121,18 +116,23 @@ TEST_P(LinkSequenceTest, ReportsOpensAndDrags)
 INSTANTIATE_TEST_SUITE_P(Sequences, LinkSequenceTest, ::testing::ValuesIn(kSequences),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkTest, NotificationCodesHaveTheirValues)
+// A parent written against the documented numbers: what arrives in WM_NOTIFY's code for each
+// thing the user does, as raw values rather than through this program's own names.
+TEST_F(LinkTest, ParentReceivesTheDocumentedCodeNumbers)
 {
-    EXPECT_EQ(int(LCN_MDBLCLK), -81);
-    EXPECT_EQ(int(LCN_MCLICK), -82);
-    EXPECT_EQ(int(LCN_ENDRDRAG), -83);
-    EXPECT_EQ(int(LCN_BEGINRDRAG), -84);
-    EXPECT_EQ(int(LCN_ENDDRAG), -85);
-    EXPECT_EQ(int(LCN_BEGINDRAG), -86);
-    EXPECT_EQ(int(LCN_MOUSELEAVE), -87);
-    EXPECT_EQ(int(LCN_MOUSEHOVER), -88);
-    EXPECT_EQ(int(LCN_MOUSEENTER), -89);
-    EXPECT_EQ(int(LCN_BEFORELAUNCH), -90);
+    CreateLink();
+    m_parent.m_answers = {{LCN_BEFORELAUNCH, 0}}; // nothing is opened
+    const std::vector<Step> steps = {Move(kOnText), Hover(),          Leave(),          LDown(kOnText), LUp(kOnText),
+                                     LDown(kOnText), Move(kFar),      LUp(kFar),        RDown(kOnText), Move(kFar),
+                                     MDown(kOnText), MUp(kOnText),    MDbl(kOnText),    MUp(kOnText)};
+    for (const Step& step : steps)
+        Send(step.message, step.point, step.wParam);
+    std::vector<int> received;
+    for (const UINT code : m_parent.Codes())
+        received.push_back(int(code));
+    // enter, hover, leave; launch; enter, begin and end of a drag; enter again, begin and end of
+    // a right drag; middle click and middle double click.
+    EXPECT_EQ(received, (std::vector<int>{-89, -88, -87, -90, -89, -86, -85, -89, -84, -83, -82, -81}));
 }
 
 TEST_F(LinkTest, QuestionsProposeOneAndReportsProposeZero)

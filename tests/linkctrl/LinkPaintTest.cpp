@@ -6,6 +6,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 namespace {
 
 bool Near(QRgb pixel, COLORREF colour, int tolerance = 24)
@@ -43,6 +47,22 @@ protected:
         return count;
     }
 
+    // The colour the caption area holds most often, apart from the background.
+    QRgb MostFrequentInk(const QImage& image) const
+    {
+        std::map<QRgb, int> counts;
+        const QRect area = QRect(0, 0, 240, 30).intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!Near(image.pixel(x, y), m_crBackground))
+                    ++counts[image.pixel(x, y)];
+            }
+        }
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        return most != counts.end() ? most->first : 0;
+    }
+
     // The longest horizontal run of pixels near the colour, on any row.
     static int LongestRun(const QImage& image, COLORREF colour)
     {
@@ -66,12 +86,43 @@ protected:
 
 } // namespace
 
-TEST_F(LinkPaintTest, StateColoursAreDistinct)
+// The control goes through its states one after another; in each, the caption shows in that
+// state's colour and in none of the other three's, so that a user tells the states apart.
+TEST_F(LinkPaintTest, EachStateShowsItsOwnColourAndNoneOfTheOthers)
 {
-    const COLORREF colours[] = {m_crLink, m_crHover, m_crDisabled, kVisited, m_crBackground};
-    for (std::size_t i = 0; i < std::size(colours); ++i) {
-        for (std::size_t j = i + 1; j < std::size(colours); ++j)
-            EXPECT_FALSE(Near(colours[i], colours[j], 40)) << i << " " << j;
+    CreateLink();
+    GiveFocusElsewhere();
+    const struct {
+        const char* state;
+        COLORREF colour;
+        std::function<void()> enter;
+    } states[] = {
+        {"link", m_crLink, [] {}},
+        {"hover", m_crHover, [&] { MovePointer({20, 10}); }},
+        {"visited", kVisited,
+         [&] {
+             MovePointer({20, 60});
+             Send(WM_MOUSELEAVE, {});
+             m_link.SetFocus();
+             Send(WM_KEYDOWN, {}, VK_RETURN);
+             GiveFocusElsewhere();
+         }},
+        {"disabled", m_crDisabled, [&] { m_link.EnableWindow(FALSE); }},
+    };
+    for (const auto& row : states) {
+        SCOPED_TRACE(row.state);
+        row.enter();
+        const QImage image = Grab();
+        EXPECT_GT(CountNear(image, row.colour), 20);
+        // Edges of letters blend into the background, so the caption's most frequent colour
+        // stands for it.
+        const QRgb ink = MostFrequentInk(image);
+        EXPECT_TRUE(Near(ink, row.colour)) << std::hex << ink;
+        for (const auto& other : states) {
+            if (&other != &row) {
+                EXPECT_FALSE(Near(ink, other.colour)) << other.state << " " << std::hex << ink;
+            }
+        }
     }
 }
 

@@ -40,16 +40,17 @@ private:
     LRESULT OnNotifyMessage(WPARAM wParam, LPARAM lParam);
 };
 
+// Client points of the link: the caption starts at the top left corner; the control is 300 × 40.
+inline constexpr CPoint kOnText{4, 4};
+inline constexpr CPoint kOffText{290, 35};
+inline constexpr CPoint kOutside{-20, 5};
+inline constexpr CPoint kFar{64, 24}; // further from kOnText than any drag distance
+
 class LinkTest : public ::testing::Test {
 protected:
     static constexpr int kLinkId = 1000;
     static constexpr const char* kUrl = "http://www.kestrum.example/";
     static constexpr const char* kCaption = "www.kestrum.example";
-    // Client points: the caption starts at the top left corner; the control is 300 × 40.
-    static constexpr CPoint kOnText{4, 4};
-    static constexpr CPoint kOffText{290, 35};
-    static constexpr CPoint kOutside{-20, 5};
-    static constexpr CPoint kFar{64, 24}; // further from kOnText than any drag distance
 
     // The control reads the system colours when it is constructed: the toolkit must exist first.
     LinkTest() { platform::testing::EnsureApplication(); }

@@ -38,6 +38,11 @@ protected:
     {
         // No recorders: the real shell and the real drag loop run here.
         ASSERT_TRUE(g_onX11);
+        // The pointer stays where the last test left it, which may be exactly where this test's
+        // link appears; "mousemove --sync" to a point the pointer already holds then waits for a
+        // move that never comes. Every test starts with the pointer in the screen's corner, away
+        // from every window (a plain move: it may be there already).
+        ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "0", "0"}), 0);
     }
 
     // Runs the toolkit's events until the file exists, at most about ten seconds.
@@ -72,10 +77,10 @@ TEST_F(LinkX11Test, RealClickOpensTheAddressThroughXdgOpen)
     m_parent.m_notifications.clear();
     const CPoint point = OnScreen(kOnText);
     ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", Number(point.x), Number(point.y), "click", "1"}), 0);
-    const std::string log = m_xdgOpen.WaitForLog([] { platform::testing::ProcessEvents(0); });
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    EXPECT_EQ(log.rfind("[http://www.kestrum.example/a?b=1&c=", 0), 0u) << log;
+    // One argument, the address as a URL: the characters a URL may not hold are percent-encoded,
+    // everything else arrives as given.
+    EXPECT_EQ(m_xdgOpen.WaitForLog([] { platform::testing::ProcessEvents(0); }),
+              "[http://www.kestrum.example/a?b=1&c=$(touch%20pwned);d=%60id%60%7Ce]\n");
     EXPECT_FALSE(fs::exists(m_dir / "pwned"));
 
     const auto& notes = m_parent.m_notifications;

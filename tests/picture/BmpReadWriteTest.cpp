@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -90,6 +92,16 @@ Bytes With(BmpShape s, const std::function<void(BmpShape&)>& change)
     return BuildBmp(s);
 }
 
+// Only the headers of a picture: the pixel data is missing.
+Bytes HeadersOnly(LONG width, LONG height, WORD bits)
+{
+    BmpShape s = Shape(1, 1, bits);
+    s.width = width;
+    s.height = height;
+    s.bits.clear();
+    return BuildBmp(s);
+}
+
 Bytes TwoElementArray()
 {
     return BuildArray({MonoBmp(1), MonoBmp(2)});
@@ -130,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                  },
                  nullptr, 1},
+        // Pictures whose block size wraps in 32 bits to a few bytes (32768 x 32768 x 4 bytes is
+        // exactly 4 GiB, 98304 x 43691 bytes is 4 GiB + 32 KiB): only the 64-bit size refuses them.
+        CodeCase{"Wraps32Bit32768xMinus32768", [] { return HeadersOnly(32768, -32768, 32); }, nullptr, 1},
+        CodeCase{"Wraps32Bit32768x32768", [] { return HeadersOnly(32768, 32768, 32); }, nullptr, 1},
+        CodeCase{"Wraps24Bit32768xMinus43691", [] { return HeadersOnly(32768, -43691, 24); }, nullptr, 1},
+        // The largest 1-bit picture (512 MiB) cannot wrap, but is above the block limit all the same.
+        CodeCase{"Largest1Bit65535xMinus65535", [] { return HeadersOnly(65535, -65535, 1); }, nullptr, 1},
         CodeCase{"ShortPixelData",
                  [] {
                      Bytes b = BuildBmp(Shape(3, 2, 24));
@@ -414,6 +433,34 @@ TEST(WriteBmp, TwentyFourBitBlockGetsFileSizeAndOffset54)
     EXPECT_EQ(b[10] | b[11] << 8 | b[12] << 16 | b[13] << 24, 54);
 }
 
+// The colour of pixel (x, y), counted from the top, as the block's own header describes it.
+QRgb DibColour(const _TDIB& dib, int x, int y)
+{
+    const BYTE* row = dib.m_pBits + std::size_t(dib.m_nHeight - 1 - y) * std::size_t(dib.RowStride());
+    const int bits = dib.m_nBitCount;
+    if (bits <= 8) {
+        const int perByte = 8 / bits;
+        const int index = (row[x / perByte] >> ((perByte - 1 - x % perByte) * bits)) & ((1 << bits) - 1);
+        const RGBQUAD& entry = dib.m_pPalette[index];
+        return qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+    }
+    if (bits == 16) {
+        const DWORD value = DWORD(row[2 * x] | row[2 * x + 1] << 8);
+        const DWORD defaults[] = {0x7C00, 0x03E0, 0x001F};
+        const DWORD* masks = dib.m_pMasks != nullptr ? dib.m_pMasks : defaults;
+        int channel[3];
+        for (int i = 0; i < 3; ++i) {
+            const DWORD mask = masks[i];
+            const int shift = std::countr_zero(mask);
+            const DWORD max = mask >> shift;
+            channel[i] = int(((value & mask) >> shift) * 255 / max);
+        }
+        return qRgb(channel[0], channel[1], channel[2]);
+    }
+    const BYTE* px = row + std::size_t(x) * std::size_t(bits / 8);
+    return qRgb(px[2], px[1], px[0]);
+}
+
 // Every kind of block the reader produces must come back with the same pixels, including those
 // with masks and short colour tables, whose pixel-data offset is not 54 + a full table.
 struct RoundTripCase {
@@ -450,10 +497,23 @@ TEST_P(BmpRoundTrip, WrittenAndReadBackGivesTheSamePixelsAndTable)
     EXPECT_EQ(std::memcmp(second.m_pInfo, first.m_pInfo, std::size_t(first.m_nDibSize)), 0);
     EXPECT_EQ(Pixels(second), Pixels(first));
 
-    // Another reader agrees on the picture that was written.
+    // Another reader agrees on the picture that was written, pixel by pixel. The toolkit widens
+    // five or six bits to eight by a shift alone, so 16-bit colours may differ in the low three.
     QImage theirs(QString::fromStdString(path));
     ASSERT_FALSE(theirs.isNull());
-    EXPECT_EQ(theirs.width(), first.m_nWidth);
+    ASSERT_EQ(theirs.width(), first.m_nWidth);
+    ASSERT_EQ(theirs.height(), first.m_nHeight);
+    const int tolerance = first.m_nBitCount == 16 ? 7 : 0;
+    for (int y = 0; y < theirs.height(); ++y) {
+        for (int x = 0; x < theirs.width(); ++x) {
+            const QRgb want = DibColour(first, x, y);
+            const QRgb got = theirs.pixel(x, y);
+            ASSERT_TRUE(std::abs(qRed(got) - qRed(want)) <= tolerance &&
+                        std::abs(qGreen(got) - qGreen(want)) <= tolerance &&
+                        std::abs(qBlue(got) - qBlue(want)) <= tolerance)
+                << "x " << x << " y " << y << ": " << std::hex << got << " instead of " << want;
+        }
+    }
 }
 
 BmpShape Patterned(LONG width, LONG height, WORD bits, int colors = -1)

@@ -74,7 +74,19 @@ TEST(Dibconv, JpegBecomesA24BitBmp)
     ASSERT_EQ(converted.LoadFromPath(output.c_str()), 0);
     EXPECT_EQ(converted.m_pInfo->bmiHeader.biWidth, 5);
     EXPECT_EQ(converted.m_pInfo->bmiHeader.biHeight, 4);
-    EXPECT_EQ(converted.m_pInfo->bmiHeader.biBitCount, 24);
+    ASSERT_EQ(converted.m_pInfo->bmiHeader.biBitCount, 24);
+    // The same pixels as libjpeg's own decode: rows top-down there, bottom-up in the BMP.
+    const Decoded ref = DecodeWithLibjpeg(input);
+    ASSERT_EQ(ref.components, 3);
+    const int stride = converted.RowStride();
+    for (int y = 0; y < 4; ++y) {
+        const BYTE* row = converted.m_pBits + std::size_t(3 - y) * std::size_t(stride);
+        for (int x = 0; x < 5; ++x) {
+            const BYTE* want = &ref.samples[(std::size_t(y) * 5 + std::size_t(x)) * 3];
+            EXPECT_TRUE(row[3 * x] == want[2] && row[3 * x + 1] == want[1] && row[3 * x + 2] == want[0])
+                << "x " << x << " y " << y;
+        }
+    }
 }
 
 TEST(Dibconv, OptionsSelectAnArrayElement)

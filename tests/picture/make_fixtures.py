@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes small BMP and JPEG files of every kind the picture code reads into a directory.
 
-They serve as seeds for the fuzz targets and as input for the converter's leak check
-(scripts: valgrind over dibconv). JPEG files come from cjpeg (libjpeg-turbo-progs).
+They serve as seeds for the fuzz targets (fuzz/make_corpus.py) and as input for the converter's
+leak check (scripts: valgrind over dibconv). JPEG files come from cjpeg (libjpeg-turbo-progs),
+the CMYK one from ImageMagick's convert.
 Usage: make_fixtures.py OUTDIR
 """
 import os
@@ -119,6 +120,11 @@ def main():
         "bad-negative-width.bmp": bmp(-5, 2, 24, b"\0" * 32),
         "bad-huge.bmp": bmp(65535, 65535, 24, b"\0" * 64),
         "bad-overflow.bmp": bmp(0x7FFFFFFF, 0x7FFFFFFF, 32, b"\0" * 64),
+        # Sizes that wrap in 32 bits to a small block (exactly 4 GiB; 4 GiB + 32 KiB), and the
+        # largest 1-bit picture, which cannot wrap but is above the block limit.
+        "bad-wrap-32bit.bmp": bmp(32768, -32768, 32, b"\0" * 64),
+        "bad-wrap-24bit.bmp": bmp(32768, -43691, 24, b"\0" * 64),
+        "bad-largest-1bit.bmp": bmp(65535, -65535, 1, b"\0" * 64, b"\0\0\0\0\xff\xff\xff\0"),
         "bad-short-bits.bmp": good24[:-20],
         "bad-compression.bmp": bmp(4, 4, 8, b"\0" * 16, grey_palette(256), compression=9),
         "bad-rle8-overrun.bmp": bmp(10, 4, 8, rle8_bad, grey_palette(256), compression=1),
@@ -144,10 +150,15 @@ def main():
     pgm = pnm("grey.pgm", b"P5", 19, 33, 1)
     jobs = [("colour.jpg", [], ppm), ("colour-progressive.jpg", ["-progressive"], ppm),
             ("colour-444.jpg", ["-sample", "1x1"], ppm), ("grey.jpg", [], pgm),
-            ("restart.jpg", ["-restart", "1"], ppm), ("arith.jpg", ["-arithmetic"], ppm)]
+            ("restart.jpg", ["-restart", "1"], ppm), ("restart-blocks.jpg", ["-restart", "2B"], ppm),
+            ("arith.jpg", ["-arithmetic"], ppm), ("rgb.jpg", ["-rgb"], ppm),
+            ("grey-progressive.jpg", ["-progressive"], pgm)]
     for name, args, src in jobs:
         with open(os.path.join(out, name), "wb") as f:
             subprocess.run(["cjpeg", "-quality", "85"] + args + [src], stdout=f, check=True)
+    # Four components (Adobe CMYK), which the loader refuses: cjpeg cannot write them.
+    subprocess.run(["convert", ppm, "-colorspace", "CMYK", "-quality", "85", os.path.join(out, "cmyk.jpg")],
+                   check=True)
     os.remove(ppm)
     os.remove(pgm)
 
@@ -162,6 +173,9 @@ def main():
         "bad-two-scans.jpg": colour[:-2] + colour[sos:],
         "bad-not-jpeg.jpg": bytes((i * 37 + 11) & 0xFF for i in range(300)),
         "bad-empty.jpg": b"",
+        # The header of a 12-bit picture (frame type 1, precision 12): this libjpeg decodes 8 bits only.
+        "bad-12bit.jpg": colour.replace(b"\xff\xc0", b"\xff\xc1", 1)[:colour.index(b"\xff\xc0") + 4] + b"\x0c" +
+                         colour[colour.index(b"\xff\xc0") + 5:],
     }
     for name, data in broken.items():
         with open(os.path.join(out, name), "wb") as f:

@@ -45,14 +45,14 @@ TEST(Rand, SameSeedSameSequenceAndAlwaysInRange)
     EXPECT_TRUE(sawHigh);
 }
 
-TEST(Rand, CallableAsPlainRandWithAUsingDeclaration)
+TEST(Rand, PlainCallsWithAUsingDeclarationReachTheLayersGenerator)
 {
+    // The C library's generator would give 1804289383 after a seed of 1.
     using platform::rand;
     using platform::srand;
-    srand(7);
-    const int a = rand();
-    platform::srand(7);
-    EXPECT_EQ(a, platform::rand());
+    srand(1);
+    EXPECT_EQ(rand(), 16838);
+    EXPECT_EQ(rand(), 5758);
 }
 
 TEST(ExecutablePath, IsTheRunningTestProgram)

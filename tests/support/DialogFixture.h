@@ -1,5 +1,6 @@
 // Runs the real calculator dialog modally (offscreen) with a fresh settings store per test, and
-// drives it the way a user does: focus, keys, clicks.
+// drives it the way a user does: focus, keys, clicks. The dialog's and the banner area's tests
+// share it.
 #pragma once
 
 #include "CQuorvelDlg.h"
@@ -15,7 +16,7 @@ protected:
     void TearDown() override;
 
     // Builds and shows the dialog, runs body once it stands, then cancels it (unless body or the
-    // dialog itself ended it). Returns DoModal's result.
+    // dialog itself ended it). Returns DoModal's result; a dialog that never stands fails the test.
     INT_PTR RunDialog(const std::function<void(CQuorvelDlg&)>& body);
     // The same, but leaves the ending to the dialog itself; a watchdog ends it with
     // kWatchdogResult if it does not end within a few seconds.
@@ -28,6 +29,8 @@ protected:
     static CString Text(const CWnd& wnd);
     // Picks a country as the user does: the list's selection changes and it notifies the dialog.
     static void PickCountry(CQuorvelDlg& dlg, int index);
+    // Sets the hidden thousands checkbox and notifies the dialog as a click on it would.
+    static void ClickThousands(CQuorvelDlg& dlg, bool checked);
     // Focus id of the focused window, 0 when none.
     static int FocusId();
 

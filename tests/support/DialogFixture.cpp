@@ -63,10 +63,12 @@ void DialogTest::TearDown()
 
 INT_PTR DialogTest::RunDialog(const std::function<void(CQuorvelDlg&)>& body)
 {
-    platform::testing::SetModalDialogHandler([&body](CWnd& wnd) {
+    bool ran = false;
+    platform::testing::SetModalDialogHandler([&body, &ran](CWnd& wnd) {
         auto* dlg = dynamic_cast<CQuorvelDlg*>(&wnd);
         if (dlg == nullptr)
             return; // a nested dialog: the body's own handler deals with it
+        ran = true;
         body(*dlg);
         if (IsWindow(dlg->m_hWnd))
             dlg->EndDialog(IDCANCEL);
@@ -74,6 +76,7 @@ INT_PTR DialogTest::RunDialog(const std::function<void(CQuorvelDlg&)>& body)
     CQuorvelDlg dlg;
     const INT_PTR result = dlg.DoModal();
     platform::testing::SetModalDialogHandler(nullptr);
+    EXPECT_TRUE(ran) << "the dialog never stood";
     return result;
 }
 
@@ -120,6 +123,13 @@ void DialogTest::PickCountry(CQuorvelDlg& dlg, int index)
     dlg.m_comboCountry.SetCurSel(index);
     dlg.SendMessage(WM_COMMAND, static_cast<WPARAM>(MAKELONG(WORD(IDC_COMBO_COUNTRY), WORD(CBN_SELCHANGE))),
                     reinterpret_cast<LPARAM>(dlg.m_comboCountry.m_hWnd));
+}
+
+void DialogTest::ClickThousands(CQuorvelDlg& dlg, bool checked)
+{
+    dlg.m_checkThousands.SetCheck(checked ? BST_CHECKED : BST_UNCHECKED);
+    dlg.SendMessage(WM_COMMAND, static_cast<WPARAM>(MAKELONG(WORD(IDC_CHECK_THOUSANDS), WORD(BN_CLICKED))),
+                    reinterpret_cast<LPARAM>(dlg.m_checkThousands.m_hWnd));
 }
 
 int DialogTest::FocusId()
