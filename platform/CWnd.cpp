@@ -33,6 +33,19 @@ bool PaintsItself(const CWnd& wnd)
     return false;
 }
 
+// A standard control (edit, button, static, combo box) is a real Qt control, which draws
+// itself; WM_PAINT goes only to the windows the layer draws. When the class attached to a
+// control paints itself, the Qt control is therefore replaced by a blank widget in the same
+// place, so that the class's painting is what the window shows and no standard control's
+// frame, text or focus mark is drawn underneath it. The window keeps its class, so default
+// processing still answers as the control would (its text, its dialog code). A dialog and a
+// self-drawn window have a blank widget already.
+void UseBlankWidgetIfClassPaintsItself(CWnd& wnd, Window* window)
+{
+    if (window->kind != WindowKind::Host && window->kind != WindowKind::Dialog && PaintsItself(wnd))
+        platform::MakeSelfDrawn(window);
+}
+
 QWidget* WidgetOf(HWND hWnd)
 {
     Window* window = Live(hWnd);
@@ -127,8 +140,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         return FALSE;
     hWnd->object = this;
     m_hWnd = hWnd;
-    if (hWnd->kind != WindowKind::Host && PaintsItself(*this))
-        platform::MakeSelfDrawn(hWnd);
+    UseBlankWidgetIfClassPaintsItself(*this, hWnd);
     if (SendMessage(WM_CREATE, 0, 0) == -1) {
         DestroyWindow();
         return FALSE;
@@ -152,8 +164,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         return FALSE;
     window->object = this;
     m_hWnd = window;
-    if (window->kind != WindowKind::Host && window->kind != WindowKind::Dialog && PaintsItself(*this))
-        platform::MakeSelfDrawn(window);
+    UseBlankWidgetIfClassPaintsItself(*this, window);
     PreSubclassWindow();
     return TRUE;
 }

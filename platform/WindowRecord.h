@@ -81,6 +81,17 @@ struct ToolTipState {
     QPoint anchor;
 };
 
+// The edit control's own state (EditControl.cpp).
+struct EditState {
+    // Set while the layer itself sets the text, so that the change is notified once.
+    bool settingText = false;
+};
+
+// The static control's own state (StaticControl.cpp).
+struct StaticState {
+    HICON icon = nullptr; // the icon of an SS_ICON static, kept when the static is self-drawn
+};
+
 struct Window {
     WindowKind kind = WindowKind::Host;
     // A standard control replaced by a self-drawn window keeps its class for default behaviour.
@@ -100,7 +111,9 @@ struct Window {
     std::unique_ptr<CMenu> systemMenu;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    HICON staticIcon = nullptr;
+    // Per-class state: only the window of that class uses its record.
+    EditState edit;
+    StaticState staticControl;
     std::unique_ptr<ToolTipState> toolTip;
     std::unique_ptr<DialogState> dialog;
     // Painting: the painter of the current paint event (made on demand) and its client origin.
@@ -114,8 +127,6 @@ struct Window {
     // The cursor the toolkit control shows by itself (an edit's I-beam), restored by default processing.
     std::optional<Qt::CursorShape> classCursor;
     bool destroying = false;
-    // Set while the layer itself sets an edit's text, so that the change is notified once.
-    bool settingText = false;
     // The text a self-drawn window drew in its last paint: what it shows, for assistive technology.
     std::string shownText;
     bool painted = false;
@@ -149,7 +160,8 @@ struct Menu {
     std::unique_ptr<CMenu> ownedWrapper;
 };
 
-// Registry of live handles; a handle that is not live is treated as null everywhere.
+// Registry of live handles (WindowRegistry.cpp); a handle that is not live is treated as null
+// everywhere.
 Window* Live(HWND hWnd);
 bool IsLiveFont(HFONT font);
 void RegisterFont(Font* font);
@@ -161,12 +173,21 @@ Window* FromWidget(const QObject* widget);
 // The nearest window whose widget is the given widget or one of its ancestors inside the same
 // top-level window (a control's pop-up counts as inside the control).
 Window* FromWidgetOrAncestor(const QWidget* widget);
+// Takes a new window into the registry, which owns it until RemoveWindow.
+Window* AddWindow(std::unique_ptr<Window> window);
+void RemoveWindow(Window* window);
+// Makes the widget the window's, found by FromWidget from now on; when the toolkit deletes the
+// widget on its own (with its parent), the window is destroyed with it.
+void TrackWidget(Window* window, QWidget* widget);
+// The widget no longer stands for a window (it is being replaced or deleted).
+void ForgetWidget(const QObject* widget);
 
-// Creates a window with the widget for its kind; the widget is a child of the parent's widget.
+// Creates a window with the widget for its kind; the widget is a child of the parent's widget
+// (WidgetFactory.cpp).
 HWND CreateWindowRecord(WindowKind kind, const char* text, DWORD style, DWORD exStyle, const QRect& rect, HWND parent,
                         int id);
-// Replaces a standard control's widget by a self-drawn one in the same place (subclassing by a
-// class that paints itself).
+// Replaces a standard control's widget by a blank, self-drawn one in the same place, for a class
+// that paints itself (the rule and its reason: UseBlankWidgetIfClassPaintsItself in CWnd.cpp).
 void MakeSelfDrawn(Window* window);
 // Asks the window system to activate a shown top-level window and waits briefly for its answer,
 // so that the window is active on return, as showing a window makes it on Windows. A window
@@ -178,26 +199,30 @@ void WaitForActivation(QWidget* topLevel);
 // From now on SIGTERM, SIGINT and SIGHUP close every window as its close box does (the program
 // then ends as usual); a second signal ends it at once.
 void CloseOnTerminationSignals();
-// Destroys a window and its children (WM_DESTROY parent first, then the children).
+// Destroys a window and its children (WM_DESTROY parent first, then the children)
+// (WindowDestruction.cpp).
 void DestroyWindowRecord(HWND hWnd);
 
 // Window kinds by class name ("Edit", "Button", …); unknown names are self-drawn windows.
 WindowKind KindFromClassName(const char* className);
 
-// Text: the program's 8-bit text is UTF-8; bytes that are not UTF-8 are read as Windows-1252.
+// Text (TextConversion.cpp): the program's 8-bit text is UTF-8; bytes that are not UTF-8 are
+// read as Windows-1252.
 QString ToQString(const char* text);
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
 // "&x" marks a mnemonic; "&&" is a literal "&".
 QString StripMnemonic(const QString& text);
 
-// Client area: a self-drawn window with WS_EX_CLIENTEDGE has a 2-pixel sunken edge outside it.
+// Client area (ClientArea.cpp): a self-drawn window with WS_EX_CLIENTEDGE has a 2-pixel sunken
+// edge outside it.
 int ClientInset(const Window* window);
 QPoint ClientOrigin(const Window* window);
 
 // Messages: the dispatcher, the message being dispatched, and the queue.
 struct DispatchContext; // defined in the bridge
 LRESULT Dispatch(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Default window processing (DefWindowProc.cpp).
 LRESULT DefaultProcessing(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Delivers a queued message (posted, timer): PreTranslateMessage first, then dispatch.
@@ -222,7 +247,7 @@ void ApplyCursor(HCURSOR cursor);
 void ShowSystemMenu(Window* window, QPoint globalPos);
 // A painter on the window during its paint event (null outside one).
 QPainter* PainterFor(Window* window);
-// The font a window's text is drawn with.
+// Fonts (Fonts.cpp): the font a window's text is drawn with.
 QFont WindowFont(const Window* window);
 // The dialog font of this platform for a template font.
 QFont ReplacementFont(const char* faceName, int pointSize);

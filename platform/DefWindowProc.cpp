@@ -1,5 +1,9 @@
-// Default processing of messages, per window class: the Win32 behaviour of edits, buttons,
-// statics, combo boxes, dialogs and self-drawn windows on top of their Qt widgets.
+// Default window processing: what a message does when the window's own class leaves it to
+// the system. A standard control's procedure (ControlProcs.h) answers its class's messages
+// first; then come the messages every window shares: window text, fonts, icons, the cursor,
+// the dialog code, closing, the system menu and its commands, context menus, and the painting
+// of windows the layer draws. Whatever remains goes back to the toolkit's own handling.
+#include "ControlProcs.h"
 #include "DeviceContext.h"
 #include "WindowRecord.h"
 
@@ -7,16 +11,12 @@
 #include "CWnd.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cstring>
@@ -37,17 +37,6 @@ Window* TopLevelOf(Window* window)
     return window;
 }
 
-LRESULT CopyText(const std::string& text, WPARAM bufferMax, LPARAM buffer)
-{
-    auto* out = reinterpret_cast<char*>(buffer);
-    if (out == nullptr || bufferMax == 0)
-        return 0;
-    const std::size_t count = std::min<std::size_t>(text.size(), bufferMax - 1);
-    std::memcpy(out, text.data(), count);
-    out[count] = '\0';
-    return static_cast<LRESULT>(count);
-}
-
 std::string WindowTextOf(const Window* window)
 {
     QWidget* widget = window->widget;
@@ -55,9 +44,9 @@ std::string WindowTextOf(const Window* window)
         return window->text;
     switch (window->kind) {
     case WindowKind::Edit:
-        return FromQString(static_cast<QLineEdit*>(widget)->text());
+        return EditText(static_cast<QLineEdit*>(widget));
     case WindowKind::ComboBox:
-        return FromQString(static_cast<QComboBox*>(widget)->currentText());
+        return ComboBoxText(static_cast<QComboBox*>(widget));
     default:
         return window->text;
     }
@@ -80,31 +69,18 @@ void SetWindowTextOf(Window* window, const std::string& text)
     case WindowKind::Dialog:
         widget->setWindowTitle(qtext);
         break;
-    case WindowKind::Edit: {
-        auto* edit = static_cast<QLineEdit*>(widget);
-        window->settingText = true;
-        edit->setText(qtext);
-        window->settingText = false;
-        // An edit notifies every setting of its text, changed or not, before the setter returns.
-        NotifyParent(window, EN_CHANGE);
+    case WindowKind::Edit:
+        SetEditText(window, static_cast<QLineEdit*>(widget), qtext);
         break;
-    }
     case WindowKind::Button:
-        if (auto* box = qobject_cast<QGroupBox*>(widget))
-            box->setTitle(StripMnemonic(qtext));
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->setText(qtext);
+        SetButtonText(widget, qtext);
         break;
     case WindowKind::Static:
-        if ((window->style & SS_TYPEMASK) != SS_ICON)
-            static_cast<QLabel*>(widget)->setText((window->style & SS_NOPREFIX) != 0 ? qtext : StripMnemonic(qtext));
+        SetStaticText(window, static_cast<QLabel*>(widget), qtext);
         break;
-    case WindowKind::ComboBox: {
-        auto* combo = static_cast<QComboBox*>(widget);
-        if (combo->isEditable())
-            combo->setEditText(qtext);
+    case WindowKind::ComboBox:
+        SetComboBoxText(static_cast<QComboBox*>(widget), qtext);
         break;
-    }
     default:
         break;
     }
@@ -142,6 +118,8 @@ UINT DialogCode(const Window* window, LPARAM lParam)
     }
 }
 
+// A self-drawn window of a standard class whose painting reaches default processing still
+// shows what the control would: a static's text or icon, a button's caption.
 void PaintDefault(Window* window)
 {
     QPainter* painter = PainterFor(window);
@@ -152,8 +130,8 @@ void PaintDefault(Window* window)
     if (window->kind != WindowKind::Static && window->kind != WindowKind::Button)
         return;
     if (window->kind == WindowKind::Static && (window->style & SS_TYPEMASK) == SS_ICON) {
-        if (window->staticIcon != nullptr)
-            painter->drawPixmap(0, 0, IconPixmap(window->staticIcon, 32));
+        if (window->staticControl.icon != nullptr)
+            painter->drawPixmap(0, 0, IconPixmap(window->staticControl.icon, 32));
         return;
     }
     painter->save();
@@ -173,235 +151,10 @@ void PaintDefault(Window* window)
     painter->restore();
 }
 
-LRESULT EditProc(Window* window, QLineEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
-{
-    handled = true;
-    switch (message) {
-    case EM_SETSEL: {
-        const int length = static_cast<int>(edit->text().size());
-        auto start = static_cast<int>(static_cast<INT_PTR>(wParam));
-        auto end = static_cast<int>(lParam);
-        if (start == -1) {
-            edit->deselect();
-            return 0;
-        }
-        if (end < 0 || end > length)
-            end = length;
-        start = std::clamp(start, 0, length);
-        edit->setSelection(start, end - start);
-        return 0;
-    }
-    case EM_GETSEL: {
-        int start = edit->hasSelectedText() ? static_cast<int>(edit->selectionStart()) : edit->cursorPosition();
-        int end = edit->hasSelectedText() ? static_cast<int>(edit->selectionEnd()) : start;
-        if (auto* p = reinterpret_cast<DWORD*>(wParam))
-            *p = static_cast<DWORD>(start);
-        if (auto* p = reinterpret_cast<DWORD*>(lParam))
-            *p = static_cast<DWORD>(end);
-        return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end))));
-    }
-    case EM_REPLACESEL:
-        edit->insert(ToQString(reinterpret_cast<const char*>(lParam)));
-        return 0;
-    case EM_LIMITTEXT:
-        edit->setMaxLength(wParam == 0 || wParam > 32767 ? 32767 : static_cast<int>(wParam));
-        return 0;
-    case EM_SETREADONLY:
-        edit->setReadOnly(wParam != 0);
-        return TRUE;
-    case EM_LINELENGTH:
-        return static_cast<LRESULT>(edit->text().size());
-    case WM_CUT:
-        edit->cut();
-        return 0;
-    case WM_COPY:
-        edit->copy();
-        return 0;
-    case WM_PASTE:
-        edit->paste();
-        return 0;
-    case WM_CLEAR:
-        edit->del();
-        return 0;
-    case WM_UNDO:
-        edit->undo();
-        return TRUE;
-    case WM_SETFOCUS:
-        RequestToolkitDefault(window);
-        NotifyParent(window, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        RequestToolkitDefault(window);
-        NotifyParent(window, EN_KILLFOCUS);
-        return 0;
-    default:
-        handled = false;
-        return 0;
-    }
-}
-
-LRESULT ComboProc(Window* window, QComboBox* combo, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
-{
-    handled = true;
-    const int count = combo->count();
-    const auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
-    const bool valid = index >= 0 && index < count;
-    switch (message) {
-    case CB_ADDSTRING: {
-        const QString text = ToQString(reinterpret_cast<const char*>(lParam));
-        int at = count;
-        if ((window->style & CBS_SORT) != 0) {
-            at = 0;
-            while (at < count && QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) <= 0)
-                ++at;
-        }
-        combo->insertItem(at, text);
-        if (combo->currentIndex() != -1 && count == 0)
-            combo->setCurrentIndex(-1); // adding gives no selection
-        return at;
-    }
-    case CB_INSERTSTRING: {
-        const int at = index < 0 || index > count ? count : index;
-        const int selected = combo->currentIndex();
-        combo->insertItem(at, ToQString(reinterpret_cast<const char*>(lParam)));
-        if (selected == -1)
-            combo->setCurrentIndex(-1);
-        return at;
-    }
-    case CB_DELETESTRING:
-        if (!valid)
-            return CB_ERR;
-        combo->removeItem(index);
-        return combo->count();
-    case CB_RESETCONTENT:
-        combo->clear();
-        return 0;
-    case CB_GETCOUNT:
-        return count;
-    case CB_GETCURSEL:
-        return combo->currentIndex();
-    case CB_SETCURSEL:
-        // A selection made by the program notifies nothing; an index out of range clears it.
-        combo->setCurrentIndex(valid ? index : -1);
-        return valid ? index : CB_ERR;
-    case CB_GETLBTEXT:
-        if (!valid)
-            return CB_ERR;
-        return CopyText(FromQString(combo->itemText(index)), 0x7FFFFFFF, lParam);
-    case CB_GETLBTEXTLEN:
-        return valid ? static_cast<LRESULT>(FromQString(combo->itemText(index)).size()) : CB_ERR;
-    case CB_FINDSTRINGEXACT: {
-        const QString text = ToQString(reinterpret_cast<const char*>(lParam));
-        for (int i = 0; i < count; ++i) {
-            const int at = (index + 1 + i) % count;
-            if (index < -1 || index >= count)
-                break;
-            if (QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) == 0)
-                return at;
-        }
-        return CB_ERR;
-    }
-    case CB_SHOWDROPDOWN:
-        if (wParam != 0)
-            combo->showPopup();
-        else
-            combo->hidePopup();
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return combo->view() != nullptr && combo->view()->isVisible() ? TRUE : FALSE;
-    case CB_GETITEMDATA:
-        return valid ? static_cast<LRESULT>(combo->itemData(index).toLongLong()) : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!valid)
-            return CB_ERR;
-        combo->setItemData(index, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(lParam)));
-        return 0;
-    case WM_SETFOCUS:
-        RequestToolkitDefault(window);
-        NotifyParent(window, CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        RequestToolkitDefault(window);
-        NotifyParent(window, CBN_KILLFOCUS);
-        return 0;
-    default:
-        handled = false;
-        return 0;
-    }
-}
-
-LRESULT ButtonProc(Window* window, QAbstractButton* button, UINT message, WPARAM wParam, LPARAM, bool& handled)
-{
-    handled = true;
-    auto* check = qobject_cast<QCheckBox*>(button);
-    switch (message) {
-    case BM_GETCHECK:
-        if (check != nullptr)
-            return check->checkState() == Qt::Checked ? BST_CHECKED
-                   : check->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
-        return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK: {
-        // Setting the check mark is not a click: no BN_CLICKED.
-        const QSignalBlocker blocker(button);
-        if (check != nullptr)
-            check->setCheckState(wParam == BST_CHECKED ? Qt::Checked
-                                 : wParam == BST_INDETERMINATE && check->isTristate() ? Qt::PartiallyChecked
-                                                                                      : Qt::Unchecked);
-        else if (button->isCheckable())
-            button->setChecked(wParam == BST_CHECKED);
-        return 0;
-    }
-    case BM_GETSTATE: {
-        LRESULT state = 0;
-        if (button->isChecked())
-            state |= BST_CHECKED;
-        if (button->isDown())
-            state |= 0x0004;
-        if (button->hasFocus())
-            state |= 0x0008;
-        return state;
-    }
-    case BM_SETSTATE:
-        button->setDown(wParam != 0);
-        return 0;
-    case BM_CLICK:
-        if (button->isEnabled())
-            button->click();
-        return 0;
-    case BM_SETSTYLE:
-        window->style = (window->style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
-        if (auto* push = qobject_cast<QPushButton*>(button))
-            push->setDefault((wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-        return 0;
-    default:
-        handled = false;
-        return 0;
-    }
-}
-
-LRESULT StaticProc(Window* window, QLabel* label, UINT message, WPARAM wParam, LPARAM, bool& handled)
-{
-    handled = true;
-    switch (message) {
-    case STM_SETICON: {
-        HICON old = window->staticIcon;
-        window->staticIcon = reinterpret_cast<HICON>(wParam);
-        if (label != nullptr) {
-            label->setPixmap(IconPixmap(window->staticIcon, 32));
-            // An icon static takes the size of its icon.
-            label->resize(32, 32);
-        }
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETICON:
-        return reinterpret_cast<LRESULT>(window->staticIcon);
-    default:
-        handled = false;
-        return 0;
-    }
-}
-
-// Messages that belong to one class of window; handled is false for the common ones.
+// Messages that belong to one class of window, answered by that class's procedure; handled is
+// false for the common ones. A self-drawn window keeps its class's procedure only where it
+// needs no Qt control behind it (a static's icon, a tooltip); the others' procedures work on
+// their Qt control, which a self-drawn window no longer has.
 LRESULT ClassProc(Window* window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
     handled = false;
@@ -414,7 +167,7 @@ LRESULT ClassProc(Window* window, UINT message, WPARAM wParam, LPARAM lParam, bo
     if (auto* edit = qobject_cast<QLineEdit*>(window->widget.data()))
         return EditProc(window, edit, message, wParam, lParam, handled);
     if (auto* combo = qobject_cast<QComboBox*>(window->widget.data()))
-        return ComboProc(window, combo, message, wParam, lParam, handled);
+        return ComboBoxProc(window, combo, message, wParam, lParam, handled);
     if (auto* button = qobject_cast<QAbstractButton*>(window->widget.data()))
         return ButtonProc(window, button, message, wParam, lParam, handled);
     return 0;
@@ -530,6 +283,17 @@ LRESULT SetCursorDefault(Window* window, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+LRESULT CopyText(const std::string& text, WPARAM bufferMax, LPARAM buffer)
+{
+    auto* out = reinterpret_cast<char*>(buffer);
+    if (out == nullptr || bufferMax == 0)
+        return 0;
+    const std::size_t count = std::min<std::size_t>(text.size(), bufferMax - 1);
+    std::memcpy(out, text.data(), count);
+    out[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
 
 LRESULT DefaultProcessing(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
 {
