@@ -139,20 +139,20 @@ bool IsDoubleClick(Window* window, const QMouseEvent* ev)
 {
     const auto* hints = QGuiApplication::styleHints();
     const QPoint pos = ev->globalPosition().toPoint();
-    const bool isDouble = State().clicks.button == ev->button() && State().clicks.window == window &&
-                          ev->timestamp() - State().clicks.timestamp < static_cast<ulong>(hints->mouseDoubleClickInterval()) &&
-                          (pos - State().clicks.globalPos).manhattanLength() <= hints->mouseDoubleClickDistance();
+    ClickMemory& clicks = State().clicks;
+    const bool isDouble = clicks.button == ev->button() && clicks.window == window &&
+                          ev->timestamp() - clicks.timestamp < static_cast<ulong>(hints->mouseDoubleClickInterval()) &&
+                          (pos - clicks.globalPos).manhattanLength() <= hints->mouseDoubleClickDistance();
     if (isDouble) {
-        State().clicks.button = Qt::NoButton; // a third click starts over
+        clicks.button = Qt::NoButton; // a third click starts over
     } else {
-        State().clicks.button = ev->button();
-        State().clicks.timestamp = ev->timestamp();
-        State().clicks.globalPos = pos;
-        State().clicks.window = window;
+        clicks.button = ev->button();
+        clicks.timestamp = ev->timestamp();
+        clicks.globalPos = pos;
+        clicks.window = window;
     }
     return isDouble;
 }
-
 
 TranslatedMark MarkOf(QWidget* receiver, const QInputEvent* ev)
 {
@@ -188,12 +188,13 @@ bool TranslateMouse(Window* window, QWidget* widget, QMouseEvent* ev)
     RecordQueuedMessage(POINT{global.x(), global.y()});
     const QPoint client = widget->mapFromGlobal(global) - ClientOrigin(window);
     const UINT flags = MouseFlags(ev->buttons(), ev->modifiers());
+    ClickMemory& clicks = State().clicks;
     UINT message = WM_MOUSEMOVE;
     if (ev->type() == QEvent::MouseButtonDblClick) {
         // The press before it was turned into the double click already.
-        if (State().clicks.doubleClickPress != nullptr) {
-            State().clicks.doubleClickPress = nullptr;
-            return !State().clicks.doubleClickDefault;
+        if (clicks.doubleClickPress != nullptr) {
+            clicks.doubleClickPress = nullptr;
+            return !clicks.doubleClickDefault;
         }
         message = ButtonMessage(QEvent::MouseButtonPress, ev->button(), true);
     } else if (ev->type() != QEvent::MouseMove) {
@@ -219,8 +220,8 @@ bool TranslateMouse(Window* window, QWidget* widget, QMouseEvent* ev)
     const bool toolkit = DispatchTranslated(window, message, flags, PackPoint(client));
     const bool isDoubleMessage = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
     if (isDoubleMessage && ev->type() == QEvent::MouseButtonPress) {
-        State().clicks.doubleClickPress = ev;
-        State().clicks.doubleClickDefault = toolkit;
+        clicks.doubleClickPress = ev;
+        clicks.doubleClickDefault = toolkit;
     }
     return !toolkit;
 }
@@ -266,7 +267,6 @@ bool TranslateKey(Window* window, QKeyEvent* ev)
     }
     return !toolkit;
 }
-
 
 } // namespace
 
@@ -355,6 +355,5 @@ void ClickWindow(Window* window)
     if (Live(target) != nullptr)
         Dispatch(target, WM_LBUTTONUP, 0, PackPoint(client));
 }
-
 
 } // namespace platform
