@@ -1,3 +1,4 @@
+// The recorders and helpers of TestHooks.h, on the layer's seams and its window records.
 #include "TestHooks.h"
 
 #include "CToolTipCtrl.h"
