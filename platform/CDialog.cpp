@@ -3,6 +3,7 @@
 #include "CFont.h"
 #include "CWinApp.h"
 #include "DialogTemplate.h"
+#include "TestSeams.h"
 #include "WindowRecord.h"
 
 #include <QComboBox>
@@ -205,8 +206,10 @@ INT_PTR CDialog::DoModal()
             CenterWindow(owner);
         hWnd->widget->show();
         platform::ActivateNow(hWnd->widget);
-        if (auto& handler = platform::ModalDialogHandler(); handler && Live(hWnd) != nullptr && !hWnd->dialog->ended)
+#ifdef QUORVEL_TEST_SEAMS
+        if (const auto& handler = platform::seams::ModalDialogHandler(); handler && Live(hWnd) != nullptr && !hWnd->dialog->ended)
             handler(*this);
+#endif
         if (Live(hWnd) != nullptr && !hWnd->dialog->ended) {
             QEventLoop loop;
             m_pModalLoop = &loop;

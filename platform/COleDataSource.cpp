@@ -1,5 +1,7 @@
 #include "COleDataSource.h"
 
+#include "TestSeams.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -12,12 +14,6 @@
 namespace {
 
 constexpr char kUrlFormatName[] = "UniformResourceLocator";
-
-std::function<DROPEFFECT(const platform::testing::DragOffer&)>& DragHandler()
-{
-    static std::function<DROPEFFECT(const platform::testing::DragOffer&)> handler;
-    return handler;
-}
 
 std::string FormatName(CLIPFORMAT format)
 {
@@ -112,7 +108,7 @@ Qt::DropAction DefaultAction(Qt::DropActions actions)
     return Qt::IgnoreAction;
 }
 
-DROPEFFECT RunDragLoop(const platform::testing::DragOffer& offer)
+DROPEFFECT RunDragLoop(const platform::DragOffer& offer)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return DROPEFFECT_NONE;
@@ -162,7 +158,7 @@ void COleDataSource::Empty()
 
 DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource*)
 {
-    platform::testing::DragOffer offer{dwEffects, {}, {}};
+    platform::DragOffer offer{dwEffects, {}, {}};
     for (const CachedBlock& cached : m_cache) {
         offer.formats.push_back(cached.format);
         const std::string bytes = BlockBytes(cached.hGlobal);
@@ -170,39 +166,21 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource*)
             Add(offer.mimeData, "text/plain", TextOfBlock(bytes));
             continue;
         }
-        const std::string mimeType = platform::testing::MimeTypeOfClipboardFormat(cached.format.cfFormat);
+        const std::string mimeType = platform::MimeTypeOfClipboardFormat(cached.format.cfFormat);
         if (mimeType.empty())
             continue;
         Add(offer.mimeData, mimeType, bytes);
         if (FormatName(cached.format.cfFormat) == kUrlFormatName)
             AddUrlForLinuxPeers(offer.mimeData, TextOfBlock(bytes));
     }
-    if (DragHandler())
-        return DragHandler()(offer);
+#ifdef QUORVEL_TEST_SEAMS
+    if (const auto& handler = platform::seams::DragHandler())
+        return handler(offer);
+#endif
     return RunDragLoop(offer);
 }
 
-namespace platform::testing {
-
-std::string DragOffer::DataFor(const std::string& mimeType) const
-{
-    for (const auto& [type, bytes] : mimeData) {
-        if (type == mimeType)
-            return bytes;
-    }
-    return {};
-}
-
-bool DragOffer::Offers(const std::string& mimeType) const
-{
-    for (const auto& entry : mimeData) {
-        if (entry.first == mimeType)
-            return true;
-    }
-    return false;
-}
-
-void SetDragHandler(std::function<DROPEFFECT(const DragOffer&)> handler) { DragHandler() = std::move(handler); }
+namespace platform {
 
 std::string MimeTypeOfClipboardFormat(CLIPFORMAT format)
 {
@@ -212,4 +190,4 @@ std::string MimeTypeOfClipboardFormat(CLIPFORMAT format)
     return "application/x-qt-windows-mime;value=\"" + name + "\"";
 }
 
-} // namespace platform::testing
+} // namespace platform

@@ -6,7 +6,6 @@
 #include "GlobalMemory.h"
 #include "WinUser.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,24 +60,36 @@ private:
     std::vector<CachedBlock> m_cache;
 };
 
-namespace platform::testing {
+namespace platform {
 
+// What a drag offers to drop targets: the blocks' format records, and the MIME types and bytes
+// that other programs are offered, in the order offered.
 struct DragOffer {
     DWORD allowedEffects;
     std::vector<FORMATETC> formats;
-    // What other programs are offered: MIME type and bytes, in the order offered.
     std::vector<std::pair<std::string, std::string>> mimeData;
-    // The bytes offered under a MIME type; empty when it is not offered.
-    std::string DataFor(const std::string& mimeType) const;
-    bool Offers(const std::string& mimeType) const;
-};
 
-// While a handler is set, DoDragDrop runs no drag loop: the handler sees the offer and its
-// answer is returned as the drop effect. Null restores the real drag loop.
-void SetDragHandler(std::function<DROPEFFECT(const DragOffer&)> handler);
+    // The bytes offered under a MIME type; empty when it is not offered.
+    std::string DataFor(const std::string& mimeType) const
+    {
+        for (const auto& [type, bytes] : mimeData) {
+            if (type == mimeType)
+                return bytes;
+        }
+        return {};
+    }
+    bool Offers(const std::string& mimeType) const
+    {
+        for (const auto& entry : mimeData) {
+            if (entry.first == mimeType)
+                return true;
+        }
+        return false;
+    }
+};
 
 // The MIME type under which a registered clipboard format travels, as the toolkit names
 // Windows formats: application/x-qt-windows-mime;value="<name>".
 std::string MimeTypeOfClipboardFormat(CLIPFORMAT format);
 
-} // namespace platform::testing
+} // namespace platform

@@ -1,6 +1,5 @@
 #include "CToolTipCtrl.h"
 
-#include "TestHooks.h"
 #include "WindowRecord.h"
 
 #include <QCursor>
@@ -310,12 +309,4 @@ BOOL CToolTipCtrl::DestroyWindow() { return CWnd::DestroyWindow(); }
 LRESULT CToolTipCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return CWnd::DefWindowProc(message, wParam, lParam);
-}
-
-std::string platform::testing::GetShownToolTipText(const CToolTipCtrl& toolTip)
-{
-    ToolTipState* state = StateOf(toolTip.m_hWnd);
-    if (state == nullptr || !state->shown || state->current < 0 || static_cast<std::size_t>(state->current) >= state->tools.size())
-        return {};
-    return state->tools[static_cast<std::size_t>(state->current)].text;
 }

@@ -2,7 +2,6 @@
 
 #include "CWnd.h"
 #include "ProfileFiles.h"
-#include "TestHooks.h"
 #include "WindowRecord.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 namespace {
 
 CWinApp* g_pApp = nullptr;
-std::string g_profileAppOverride;
 
 std::string ExecutableBaseName()
 {
@@ -133,10 +131,9 @@ namespace {
 std::pair<QString, QString> ProfileNames(const CWinApp* app)
 {
     platform::EnsureEventBridge();
-    std::string name = g_profileAppOverride;
-    if (name.empty())
-        name = app != nullptr && app->m_pszExeName != nullptr && *app->m_pszExeName != '\0' ? app->m_pszExeName
-                                                                                           : ExecutableBaseName();
+    const std::string name = app != nullptr && app->m_pszExeName != nullptr && *app->m_pszExeName != '\0'
+                                 ? app->m_pszExeName
+                                 : ExecutableBaseName();
     // Without a registry key the program's own name stands for the organisation.
     const std::string organisation =
         app != nullptr && app->m_pszRegistryKey != nullptr && *app->m_pszRegistryKey != '\0' ? app->m_pszRegistryKey : name;
@@ -268,7 +265,3 @@ int AfxWinMain(int argc, char** argv)
         return app->Run();
     return app->ExitInstance();
 }
-
-void platform::testing::SetProfileApplicationName(const std::string& name) { g_profileAppOverride = name; }
-
-std::string platform::testing::GetProfileFilePath() { return ProfileFilesOf(AfxGetApp()).front(); }

@@ -502,6 +502,7 @@ std::string UserDecimalSeparator()
     return *g_separator;
 }
 
+#ifdef QUORVEL_TEST_SEAMS
 void SetUserDecimalSeparatorForTest(const char* separator)
 {
     const std::lock_guard lock(g_separatorMutex);
@@ -510,5 +511,6 @@ void SetUserDecimalSeparatorForTest(const char* separator)
     else
         g_separator.reset();
 }
+#endif
 
 } // namespace platform

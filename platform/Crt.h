@@ -93,8 +93,10 @@ std::string UserDecimalSeparator();
 // The same answer for a named locale ("" = the one the environment selects), not cached.
 std::string DecimalSeparatorOfLocale(const char* localeName);
 
-// Test hook: makes UserDecimalSeparator() answer the given separator; nullptr forgets it, so that
-// the next call reads the user's setting again.
+#ifdef QUORVEL_TEST_SEAMS
+// Test seam, only in builds made with QUORVEL_TEST_SEAMS: makes UserDecimalSeparator() answer the
+// given separator; nullptr forgets it, so that the next call reads the user's setting again.
 void SetUserDecimalSeparatorForTest(const char* separator);
+#endif
 
 } // namespace platform

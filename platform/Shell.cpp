@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "TestSeams.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -9,12 +11,6 @@
 #include <cstring>
 
 namespace {
-
-std::function<INT_PTR(const platform::testing::ShellRequest&)>& Handler()
-{
-    static std::function<INT_PTR(const platform::testing::ShellRequest&)> handler;
-    return handler;
-}
 
 std::string Text(LPCSTR s) { return s != nullptr ? s : ""; }
 
@@ -30,7 +26,7 @@ QUrl ToUrl(const std::string& target, const std::string& directory)
     return QUrl::fromUserInput(text, base, QUrl::AssumeLocalFile);
 }
 
-INT_PTR OpenOnDesktop(const platform::testing::ShellRequest& request)
+INT_PTR OpenOnDesktop(const platform::ShellRequest& request)
 {
     if (!request.verb.empty() && request.verb != "open")
         return SE_ERR_NOASSOC;
@@ -46,21 +42,13 @@ INT_PTR OpenOnDesktop(const platform::testing::ShellRequest& request)
 
 } // namespace
 
-namespace platform::testing {
-
-void SetShellHandler(std::function<INT_PTR(const ShellRequest&)> handler)
-{
-    Handler() = std::move(handler);
-}
-
-} // namespace platform::testing
-
 INT_PTR ShellExecute(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int showCommand)
 {
-    const platform::testing::ShellRequest request{Text(verb), Text(file), Text(parameters), Text(directory),
-                                                  showCommand, hwnd};
-    if (Handler())
-        return Handler()(request);
+    const platform::ShellRequest request{Text(verb), Text(file), Text(parameters), Text(directory), showCommand, hwnd};
+#ifdef QUORVEL_TEST_SEAMS
+    if (const auto& handler = platform::seams::ShellHandler())
+        return handler(request);
+#endif
     return OpenOnDesktop(request);
 }
 

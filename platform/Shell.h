@@ -5,7 +5,6 @@
 
 #include "WinUser.h"
 
-#include <functional>
 #include <string>
 
 
@@ -44,8 +43,9 @@ INT_PTR ShellExecute(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPC
 // The same request from a record; hInstApp receives the result. TRUE on success.
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info);
 
-namespace platform::testing {
+namespace platform {
 
+// One request to the shell, as ShellExecute receives it.
 struct ShellRequest {
     std::string verb;
     std::string file;
@@ -55,8 +55,4 @@ struct ShellRequest {
     HWND parent;
 };
 
-// While a handler is set, requests go to it instead of the desktop; its result is returned
-// (a value above 32 for success). Null restores the desktop.
-void SetShellHandler(std::function<INT_PTR(const ShellRequest&)> handler);
-
-} // namespace platform::testing
+} // namespace platform

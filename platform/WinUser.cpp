@@ -1,7 +1,7 @@
 // Message boxes, cursors, system colours and metrics on the toolkit.
 #include "WinUser.h"
 
-#include "TestHooks.h"
+#include "TestSeams.h"
 #include "WindowRecord.h"
 
 #include <QApplication>
@@ -16,12 +16,6 @@
 namespace {
 
 HCURSOR g_cursor = nullptr;
-
-std::function<int(const platform::testing::MessageBoxCall&)>& MessageBoxHandler()
-{
-    static std::function<int(const platform::testing::MessageBoxCall&)> handler;
-    return handler;
-}
 
 QMessageBox::Icon IconFor(UINT type)
 {
@@ -141,15 +135,18 @@ QColor PaletteColor(int index)
 
 int MessageBox(HWND hWnd, LPCTSTR text, LPCTSTR caption, UINT type)
 {
-    const platform::testing::MessageBoxCall call{text != nullptr ? text : "", caption != nullptr ? caption : "Fehler", type};
-    if (auto& handler = MessageBoxHandler())
-        return handler(call);
+    const std::string boxText = text != nullptr ? text : "";
+    const std::string boxCaption = caption != nullptr ? caption : "Fehler";
+#ifdef QUORVEL_TEST_SEAMS
+    if (const auto& handler = platform::seams::MessageBoxHandler())
+        return handler({boxText, boxCaption, type});
+#endif
     platform::EnsureEventBridge();
     platform::Window* owner = platform::Live(hWnd);
     // A box whose owner is not on the screen yet (a dialog still initialising) stands on its
     // own, centred on the screen, instead of around where the owner will appear.
     QWidget* parent = owner != nullptr && owner->widget != nullptr && owner->widget->isVisible() ? owner->widget.data() : nullptr;
-    QMessageBox box(IconFor(type), platform::ToQString(call.caption), platform::ToQString(call.text), QMessageBox::NoButton,
+    QMessageBox box(IconFor(type), platform::ToQString(boxCaption), platform::ToQString(boxText), QMessageBox::NoButton,
                     parent);
     box.setTextFormat(Qt::PlainText);
     CentreOnScreenWhenShown centre;
@@ -252,21 +249,4 @@ int GetSystemMetrics(int index)
     default:
         return 0;
     }
-}
-
-void platform::testing::SetMessageBoxHandler(std::function<int(const MessageBoxCall&)> handler)
-{
-    MessageBoxHandler() = std::move(handler);
-}
-
-void platform::testing::RecordMessageBoxes(std::vector<MessageBoxCall>* sink)
-{
-    if (sink == nullptr) {
-        MessageBoxHandler() = nullptr;
-        return;
-    }
-    MessageBoxHandler() = [sink](const MessageBoxCall& call) {
-        sink->push_back(call);
-        return IDOK;
-    };
 }

@@ -264,8 +264,6 @@ void DestroyToolTipState(Window* window);
 CMenu* SystemMenuOf(Window* window, bool revert);
 // Gives a font object exactly the given toolkit font.
 void AttachQFont(CFont& font, const QFont& qfont);
-// The test hook run inside DoModal once the dialog shows (see TestHooks.h).
-std::function<void(CWnd&)>& ModalDialogHandler();
 // Whether Shift was held with the key event being translated.
 bool ShiftWithCurrentKey();
 // Pixels of an icon for a given size (32 or 16).

@@ -28,6 +28,7 @@ cmake -S "$here" -B "$build" -G Ninja \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j"${QUORVEL_JOBS:-$(nproc)}"
+bash "$here/scripts/check-no-test-seams.sh" "$build/app/quorvel"
 rm -f "$build"/quorvel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/quorvel_*.deb)

@@ -6,6 +6,7 @@
 
 #include "DialogFixture.h"
 #include "Shell.h"
+#include "TestHooks.h"
 
 #include <gtest/gtest.h>
 
