@@ -34,6 +34,8 @@ const MessageMap CQuorvelDlg::messageMap{&CDialog::messageMap, {
 
 CQuorvelDlg::CQuorvelDlg(CWnd* pParent) : CDialog(IDD_QUORVEL_DIALOG, pParent)
 {
+    // A click on the banner area opens the client's page until the first banner names its own.
+    m_picBanner.m_strUrl = QUORVEL_CLIENT_URL;
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
 
@@ -98,7 +100,7 @@ void CQuorvelDlg::ConfigureLinks()
 {
     m_linkHome.SetCaption(QUORVEL_CLIENT_URL);
     m_linkHome.SetURL(QUORVEL_CLIENT_URL);
-    m_linkHome.SetToolTipText("Kestrum's Homepage");
+    m_linkHome.SetToolTipText(kClientHomeTip);
 
     m_linkSponsor.SetCaption(QUORVEL_SPONSOR_HOST);
     m_linkSponsor.SetURL(QUORVEL_SPONSOR_URL);

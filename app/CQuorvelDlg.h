@@ -11,6 +11,10 @@
 #include "CVeltLinkCtrl.h"
 #include "VatComputation.h"
 
+// The client's home page as the tooltips name it: the home link's, and the banner area's until
+// the first banner comes.
+constexpr const char* kClientHomeTip = "Kestrum's Homepage";
+
 class CQuorvelDlg : public CDialog {
 public:
     explicit CQuorvelDlg(CWnd* pParent = nullptr);
@@ -56,7 +60,7 @@ protected:
     void OnChangeGross();
     void OnChangeRate();
     void OnClickedThousands();
-    // The banner area's handlers, defined with the rotation in banner/BannerArea.cpp.
+    // The banner area's handlers, defined with the rotation in BannerArea.cpp.
     void OnTimer(UINT_PTR nIDEvent);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);

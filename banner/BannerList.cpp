@@ -1,8 +1,8 @@
 #include "BannerList.h"
 
 #include "CFile.h"
-#include "CQuorvelDlg.h"
 #include "CSysInfo.h"
+#include "CWnd.h"
 #include "c_StringTokenizer.h"
 
 #include <algorithm>
@@ -14,14 +14,11 @@ CArray<CString, CString> g_banners;
 namespace {
 
 constexpr const char* kBannerListName = "banner1.txt";
-
-// A real list is a few kilobytes. Anything past this is treated as absent, so that a huge or
-// endless file costs neither memory nor time at start-up.
-constexpr std::size_t kMaxBannerListBytes = std::size_t(1) << 20;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-// The file's text up to its first zero byte, at most kMaxBannerListBytes of it.
-CString ReadListText(CFile& file)
+// The file's text up to its first zero byte, at most kMaxBannerListBytes of it: nothing after
+// either counts, so it is not read.
+std::string ReadListText(CFile& file)
 {
     std::string text;
     std::vector<char> chunk(kReadChunk);
@@ -35,12 +32,30 @@ CString ReadListText(CFile& file)
         if (end != chunk.data() + read)
             break;
     }
-    return CString(text);
+    return text;
 }
 
 } // namespace
 
-void LoadBannerList(CQuorvelDlg& dlg)
+CArray<CString, CString> ParseBannerList(std::string_view bytes)
+{
+    bytes = bytes.substr(0, kMaxBannerListBytes);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    CString strText(bytes);
+    strText.Remove('\r');
+
+    CArray<CString, CString> banners;
+    c_StringTokenizer lines(strText, '\n');
+    for (INT_PTR i = 0; i < lines.m_fields.GetSize(); ++i) {
+        CString strLine = lines.m_fields[i];
+        const c_StringTokenizer fields(strLine, ';');
+        if (fields.m_fields.GetSize() >= kBannerMinFields)
+            banners.Add(strLine);
+    }
+    return banners;
+}
+
+void LoadBannerList(CWnd& wnd)
 {
     // Whatever goes wrong while the list is read (locked, unreadable, out of memory) only means
     // that there is no rotation; the dialog works on without it.
@@ -53,20 +68,12 @@ void LoadBannerList(CQuorvelDlg& dlg)
         // No sharing: while another program holds the list open, it is being written, so it is
         // not read at all.
         CFile file(strPath, CFile::modeRead | CFile::shareExclusive);
-        CString strText = ReadListText(file);
-        strText.Remove('\r');
-
-        c_StringTokenizer lines(strText, '\n');
-        for (INT_PTR i = 0; i < lines.m_fields.GetSize(); ++i) {
-            CString strLine = lines.m_fields[i];
-            const c_StringTokenizer fields(strLine, ';');
-            if (fields.m_fields.GetSize() >= kBannerMinFields)
-                g_banners.Add(strLine);
-        }
+        for (const CString& strLine : ParseBannerList(ReadListText(file)))
+            g_banners.Add(strLine);
         file.Close();
 
         if (g_banners.GetSize() > 0)
-            dlg.SetTimer(kBannerTimerId, kFirstBannerDelay);
+            wnd.SetTimer(kBannerTimerId, kFirstBannerDelay);
     } catch (...) {
     }
 }

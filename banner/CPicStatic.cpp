@@ -14,7 +14,7 @@ const MessageMap CPicStatic::messageMap{&CStatic::messageMap, {
     OnMessage(WM_SETFOCUS, &CPicStatic::OnSetFocus),
 }};
 
-CPicStatic::CPicStatic() : m_strUrl(QUORVEL_CLIENT_URL) {}
+CPicStatic::CPicStatic() = default;
 
 CPicStatic::~CPicStatic()
 {

@@ -15,13 +15,14 @@ public:
     static const MessageMap messageMap;
     const MessageMap* GetMessageMap() const override { return &messageMap; }
 
-    // What a click on the area opens.
+    // What a click on the area opens; its owner gives the first one.
     CString m_strUrl;
     // The picture shown, owned by the control; none until a picture could be loaded.
     _TDIB* m_pDib = nullptr;
 
     // The client rectangle, from the control's client origin, into which the picture is
-    // stretched: what the sunken client edge leaves of the 83 x 554 control.
+    // stretched: what the sunken client edge leaves of the control, which the dialog sizes to
+    // this area and its edge.
     static constexpr int kPictureWidth = 79;
     static constexpr int kPictureHeight = 550;
 

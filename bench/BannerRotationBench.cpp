@@ -51,15 +51,17 @@ void WriteBannerJpeg(const std::string& path, unsigned rgb)
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = 79;
-    cinfo.image_height = 550;
+    // A banner at the size the area shows it.
+    constexpr int width = CPicStatic::kPictureWidth;
+    cinfo.image_width = width;
+    cinfo.image_height = CPicStatic::kPictureHeight;
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(79 * 3);
+    std::vector<JSAMPLE> row(width * 3);
     for (JDIMENSION y = 0; y < cinfo.image_height; ++y) {
-        for (int x = 0; x < 79; ++x) {
+        for (int x = 0; x < width; ++x) {
             row[x * 3 + 0] = static_cast<JSAMPLE>((rgb >> 16) ^ (x * 3));
             row[x * 3 + 1] = static_cast<JSAMPLE>((rgb >> 8) ^ y);
             row[x * 3 + 2] = static_cast<JSAMPLE>(rgb);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to LoadJpegAsDib through a temporary file. A block that comes back must
 // be a packed DIB that _TDIB adopts as it is, its header must give the picture's own size, and
 // its pixels must be exactly what libjpeg itself decodes from the same bytes.
+#include "BmpFormat.h"
 #include "GlobalMemory.h"
 #include "JpegLoader.h"
 #include "_TDIB.h"
@@ -71,7 +72,7 @@ void DecodeReference(const std::uint8_t* data, std::size_t size, Reference& out)
         return;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = 512L << 20;
+    cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     jpeg_start_decompress(&cinfo);
@@ -102,9 +103,9 @@ void CheckAgainstLibjpeg(const _TDIB& dib, const std::uint8_t* data, std::size_t
     const std::uint64_t tableBytes = bitCount == 8 ? 4 * 256 : 0;
     if (bitCount == 0 || header.biWidth != LONG(ref.width) || header.biHeight != LONG(ref.height) ||
         header.biBitCount != bitCount || header.biCompression != BI_RGB || header.biSizeImage != stride * ref.height ||
-        std::uint64_t(dib.m_nDibSize) != 40 + tableBytes + stride * ref.height)
+        std::uint64_t(dib.m_nDibSize) != bmp::kInfoHeaderSize + tableBytes + stride * ref.height)
         std::abort();
-    const auto* table = reinterpret_cast<const std::uint8_t*>(dib.m_pInfo) + 40;
+    const auto* table = reinterpret_cast<const std::uint8_t*>(dib.m_pInfo) + bmp::kInfoHeaderSize;
     for (std::uint64_t i = 0; i < tableBytes / 4; ++i) {
         if (table[4 * i] != i || table[4 * i + 1] != i || table[4 * i + 2] != i || table[4 * i + 3] != 0)
             std::abort();

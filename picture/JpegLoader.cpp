@@ -1,5 +1,6 @@
 #include "JpegLoader.h"
 
+#include "BmpFormat.h"
 #include "Crt.h"
 #include "GlobalMemory.h"
 #include "TBitmap_Base.h"
@@ -18,12 +19,8 @@ namespace {
 constexpr int kJpegLibVersion = 62;
 static_assert(JPEG_LIB_VERSION == kJpegLibVersion, "libjpeg with the version 62 interface is required");
 
-constexpr LONG kInfoHeaderSize = 40;
 constexpr int kGreyColors = 256;
 constexpr LONG kPelsPerMeter75Dpi = 2953;
-// libjpeg's own working memory (whole-picture buffers of progressive files) is bounded, so a
-// header that claims a huge picture fails inside the library instead of exhausting memory.
-constexpr long kMaxDecoderMemory = 512L << 20;
 // Scanlines asked for per call: lets the library hand over several upsampled rows at once.
 constexpr int kRowsPerRead = 16;
 
@@ -93,7 +90,7 @@ HGLOBAL LoadJpegAsDib(LPCSTR path, UINT maxSide)
 
     // The library checks the size of the structure as compiled here.
     jpeg_CreateDecompress(&cinfo, kJpegLibVersion, sizeof(jpeg_decompress_struct));
-    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    cinfo.mem->max_memory_to_use = kMaxJpegDecoderMemory;
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
     // The header alone may claim any size up to 65500 x 65500; refuse before decoding.
@@ -128,7 +125,8 @@ HGLOBAL LoadJpegAsDib(LPCSTR path, UINT maxSide)
     const ULONGLONG width = cinfo.image_width;
     const ULONGLONG height = cinfo.image_height;
     const ULONGLONG stride = ((width * ULONGLONG(bitCount) + 31) / 32) * 4;
-    const ULONGLONG blockSize = kInfoHeaderSize + 4 * ULONGLONG(colors) + stride * height;
+    const ULONGLONG blockSize =
+        bmp::kInfoHeaderSize + bmp::kQuadEntrySize * ULONGLONG(colors) + stride * height;
     if (blockSize <= TBitmap_Base::kMaxDibSize)
         block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(blockSize));
     auto* start = block != nullptr ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
@@ -141,7 +139,7 @@ HGLOBAL LoadJpegAsDib(LPCSTR path, UINT maxSide)
     locked = true;
 
     BITMAPINFOHEADER header{};
-    header.biSize = kInfoHeaderSize;
+    header.biSize = bmp::kInfoHeaderSize;
     header.biWidth = LONG(width);
     header.biHeight = LONG(height);
     header.biPlanes = 1;
@@ -153,10 +151,10 @@ HGLOBAL LoadJpegAsDib(LPCSTR path, UINT maxSide)
     header.biClrUsed = DWORD(colors);
     header.biClrImportant = 0;
     std::memcpy(start, &header, sizeof header);
-    auto* table = reinterpret_cast<RGBQUAD*>(start + kInfoHeaderSize);
+    auto* table = reinterpret_cast<RGBQUAD*>(start + bmp::kInfoHeaderSize);
     for (int i = 0; i < colors; ++i)
         table[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
-    BYTE* firstRow = start + kInfoHeaderSize + 4 * colors;
+    BYTE* firstRow = start + bmp::kInfoHeaderSize + bmp::kQuadEntrySize * colors;
 
     // The k-th scanline from the top is DIB row height - 1 - k: the block is bottom-up.
     JSAMPROW rows[kRowsPerRead];

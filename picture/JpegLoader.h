@@ -4,6 +4,10 @@
 
 #include "WinTypes.h"
 
+// libjpeg's own working memory (whole-picture buffers of progressive files) is bounded, so a
+// header that claims a huge picture fails inside the library instead of exhausting memory.
+constexpr long kMaxJpegDecoderMemory = 512L << 20;
+
 // The path of the file; returns a new movable block that the caller owns, or none. libjpeg's
 // messages and "can't open <path>" go to the standard error stream. Only a regular file is
 // opened (a FIFO or device would block the program).

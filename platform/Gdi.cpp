@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr DWORD kInfoHeaderSize = 40;
+// The one header kind a DIB block reaching the painter has.
+constexpr DWORD kInfoHeaderSize = sizeof(BITMAPINFOHEADER);
 constexpr LONG kMaxDimension = 65535;
 constexpr DWORD kRgb555Masks[3] = {0x7C00, 0x03E0, 0x001F};
 constexpr DWORD kRgb565Masks[3] = {0xF800, 0x07E0, 0x001F};

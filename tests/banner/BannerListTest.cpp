@@ -1,4 +1,5 @@
-// Which lines of a banner list become banners, and when the rotation starts.
+// Which lines of a banner list become banners (the text alone, then a few files through the
+// dialog's start-up), and when the rotation starts.
 #include "BannerFixture.h"
 
 #include "BannerList.h"
@@ -22,33 +23,52 @@ struct ListCase {
     std::vector<std::string> banners;
 };
 
-std::vector<std::string> Banners()
+std::vector<std::string> Lines(const CArray<CString, CString>& banners)
 {
     std::vector<std::string> lines;
-    for (INT_PTR i = 0; i < g_banners.GetSize(); ++i)
-        lines.push_back(g_banners[i].str());
+    for (INT_PTR i = 0; i < banners.GetSize(); ++i)
+        lines.push_back(banners[i].str());
     return lines;
+}
+
+std::vector<std::string> Banners()
+{
+    return Lines(g_banners);
 }
 
 void PrintTo(const ListCase& row, std::ostream* os)
 {
-    *os << row.name << ": " << ::testing::PrintToString(row.file);
+    // A row near the size limit is a megabyte of text: its name and length say enough.
+    *os << row.name << ": ";
+    if (row.file.size() > 200)
+        *os << row.file.size() << " bytes";
+    else
+        *os << ::testing::PrintToString(row.file);
 }
 
-class BannerListFileTest : public BannerTest, public ::testing::WithParamInterface<ListCase> {};
+std::string ListCaseName(const ::testing::TestParamInfo<ListCase>& info)
+{
+    return info.param.name;
+}
 
-TEST_P(BannerListFileTest, AcceptsWellFormedLinesAndStartsTheRotationForThem)
+// The list's text alone: no dialog, no program directory.
+class BannerListParseTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(BannerListParseTest, AcceptsWellFormedLines)
 {
     const ListCase& row = GetParam();
-    WriteProgramFile("banner1.txt", row.file);
-    RunDialog([&](CQuorvelDlg& dlg) {
-        EXPECT_EQ(Banners(), row.banners);
-        EXPECT_EQ(BannerTimer(dlg), row.banners.empty() ? -1 : 3000);
-    });
+    EXPECT_EQ(Lines(ParseBannerList(row.file)), row.banners);
+}
+
+// A line whose newline is the limit's last byte; the same line one byte later, which loses its
+// last character; and past the limit altogether.
+std::string AtLimitEnd(std::size_t shift)
+{
+    return std::string(kMaxBannerListBytes - kSeven.size() - 1 + shift, '\n') + kSeven + "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BannerListFileTest,
+    Texts, BannerListParseTest,
     ::testing::Values(
         ListCase{"SevenFieldsAccepted", kSeven + "\n", {kSeven}},
         ListCase{"SixFieldsRefused", kSix + "\n", {}},
@@ -63,8 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n\n   \n  " + kOther + "  \n\t\n\t" + kSeven + "\n\n", {kOther, kSeven}},
         ListCase{"ShortLinesAmongGoodOnes", "x;y\n" + kSeven + "\n;\n" + kSix + "\n" + kOther, {kSeven, kOther}},
         ListCase{"EmptyFile", "", {}},
-        ListCase{"BlankFile", " \r\n\t\n", {}}),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+        ListCase{"BlankFile", " \r\n\t\n", {}},
+        ListCase{"LineEndingAtTheLimitCounts", AtLimitEnd(0), {kSeven}},
+        ListCase{"LineCutAtTheLimit", AtLimitEnd(2), {kSeven.substr(0, kSeven.size() - 1)}},
+        ListCase{"LinePastTheLimitIgnored", AtLimitEnd(kSeven.size() + 1), {}}),
+    ListCaseName);
+
+// The same through the dialog's start-up: the file as the program reads it, and the rotation
+// timer that a non-empty list starts.
+class BannerListFileTest : public BannerTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(BannerListFileTest, AcceptsWellFormedLinesAndStartsTheRotationForThem)
+{
+    const ListCase& row = GetParam();
+    WriteProgramFile("banner1.txt", row.file);
+    RunDialog([&](CQuorvelDlg& dlg) {
+        EXPECT_EQ(Banners(), row.banners);
+        EXPECT_EQ(BannerTimer(dlg), row.banners.empty() ? -1 : 3000);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BannerListFileTest,
+    ::testing::Values(ListCase{"SevenFieldsAccepted", kSeven + "\n", {kSeven}},
+                      ListCase{"SixFieldsRefused", kSix + "\n", {}},
+                      ListCase{"CrLfAsLf", kSeven + "\r\n" + kOther + "\r\n", {kSeven, kOther}},
+                      ListCase{"ZeroByteEndsTheList", kSeven + "\n\0"s + kOther + "\n", {kSeven}},
+                      ListCase{"EmptyFile", "", {}}),
+    ListCaseName);
 
 TEST_F(BannerTest, NoListMeansNoRotation)
 {

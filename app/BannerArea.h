@@ -1,8 +1,10 @@
 // The banner area of the main dialog: its start-up and the rotation step. The dialog's own
 // banner handlers (OnTimer, OnMouseMove, OnSetCursor, OnLButtonDown) are defined in
-// BannerArea.cpp too, next to the state they share.
+// BannerArea.cpp too, next to the state they share. The parts that know nothing of the dialog
+// (the banner list, the picture control, the program directory) live in banner/.
 #pragma once
 
+#include "CPicStatic.h"
 #include "CPoint.h"
 #include "WinTypes.h"
 
@@ -14,9 +16,10 @@ extern CPoint g_ptMouse;
 
 // The banner area's tool in the dialog's tooltip control.
 constexpr UINT_PTR kBannerToolId = 100;
-// The size the area's control gets at start-up, border included.
-constexpr int kBannerWindowWidth = 83;
-constexpr int kBannerWindowHeight = 554;
+// The size the area's control gets at start-up: the picture and the 2-pixel sunken edge around it.
+constexpr int kBannerEdge = 2;
+constexpr int kBannerWindowWidth = CPicStatic::kPictureWidth + 2 * kBannerEdge;
+constexpr int kBannerWindowHeight = CPicStatic::kPictureHeight + 2 * kBannerEdge;
 // The start-up picture: the program directory followed by "berechnung13.dat".
 constexpr int kStartupPictureNumber = 13;
 // Banner pictures show at 79 x 550. One wider or taller than this many pixels is refused like

@@ -54,7 +54,7 @@ void InitBannerArea(CQuorvelDlg& dlg)
 
     dlg.m_pToolTip = new CToolTipCtrl;
     dlg.m_pToolTip->Create(&dlg, TTS_ALWAYSTIP);
-    dlg.m_pToolTip->AddTool(&dlg, "Kestrum's Homepage", &dlg.m_rcBanner, kBannerToolId);
+    dlg.m_pToolTip->AddTool(&dlg, kClientHomeTip, &dlg.m_rcBanner, kBannerToolId);
     dlg.m_pToolTip->Activate(TRUE);
 
     LoadBannerList(dlg);
