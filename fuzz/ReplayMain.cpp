@@ -39,7 +39,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", input.c_str());
             return 2;
         }
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        // The fuzzer hands even an empty input over as a valid pointer; the targets may rely on it.
+        static const std::uint8_t s_empty = 0;
+        const auto* data = bytes.empty() ? &s_empty : reinterpret_cast<const std::uint8_t*>(bytes.data());
+        LLVMFuzzerTestOneInput(data, bytes.size());
     }
     std::fprintf(stderr, "%zu inputs passed\n", inputs.size());
     return 0;
