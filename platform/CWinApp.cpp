@@ -1,4 +1,5 @@
 #include "CWinApp.h"
+#include "Crt.h"
 
 #include "CWnd.h"
 #include "ProfileFiles.h"
@@ -6,28 +7,16 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStringDecoder>
 
 #include <clocale>
 #include <climits>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 CWinApp* g_pApp = nullptr;
-
-std::string ExecutableBaseName()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return "quorvel";
-    path[length] = '\0';
-    return QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toStdString();
-}
 
 // Integers as the registry keeps them: 32 bits, signed or unsigned; anything else is no integer.
 bool ParseProfileInt(const QString& text, long long& value)
@@ -99,7 +88,7 @@ CWinApp::~CWinApp()
 BOOL CWinApp::InitInstance()
 {
     if (m_strExeName.IsEmpty()) {
-        m_strExeName = ExecutableBaseName();
+        m_strExeName = platform::ExecutableBaseName();
         m_pszExeName = m_strExeName;
     }
     if (m_strAppName.IsEmpty())
@@ -133,7 +122,7 @@ std::pair<QString, QString> ProfileNames(const CWinApp* app)
     platform::EnsureEventBridge();
     const std::string name = app != nullptr && app->m_pszExeName != nullptr && *app->m_pszExeName != '\0'
                                  ? app->m_pszExeName
-                                 : ExecutableBaseName();
+                                 : platform::ExecutableBaseName();
     // Without a registry key the program's own name stands for the organisation.
     const std::string organisation =
         app != nullptr && app->m_pszRegistryKey != nullptr && *app->m_pszRegistryKey != '\0' ? app->m_pszRegistryKey : name;

@@ -387,6 +387,15 @@ std::string ExecutablePath()
     }
 }
 
+std::string ExecutableBaseName()
+{
+    const std::string path = ExecutablePath();
+    if (path.empty())
+        return "quorvel";
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
 PathParts SplitPath(std::string_view path)
 {
     PathParts parts;

@@ -57,6 +57,9 @@ void srand(unsigned int seed);
 
 // The full path of the running executable, empty when the system does not tell it.
 std::string ExecutablePath();
+// The executable's file name without its last extension ("quorvel"); "quorvel" when the system
+// does not tell the path. It names the settings file.
+std::string ExecutableBaseName();
 
 // A path cut into drive, directory (up to and including the last "/"), file name and extension
 // (from the last "." of the file name). On this platform there are no drive letters: the drive

@@ -3,16 +3,15 @@
 
 #include "CToolTipCtrl.h"
 #include "CWinApp.h"
+#include "Crt.h"
 #include "CWnd.h"
 #include "ProfileFiles.h"
 #include "WindowRecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 
-#include <unistd.h>
 
 #ifndef QUORVEL_TEST_SEAMS
 #error "the test library needs a build with QUORVEL_TEST_SEAMS"
@@ -25,16 +24,6 @@ namespace {
 // The name the application object was given for its settings; it must outlive the pointer the
 // object keeps to it.
 std::string g_profileApplicationName;
-
-std::string ExecutableBaseName()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return "quorvel";
-    path[length] = '\0';
-    return QFileInfo(QString::fromLocal8Bit(path)).completeBaseName().toStdString();
-}
 
 } // namespace
 
@@ -79,7 +68,7 @@ std::string GetProfileFilePath()
     const CWinApp* app = AfxGetApp();
     const std::string name = app != nullptr && app->m_pszExeName != nullptr && *app->m_pszExeName != '\0'
                                  ? app->m_pszExeName
-                                 : ExecutableBaseName();
+                                 : platform::ExecutableBaseName();
     const std::string organisation =
         app != nullptr && app->m_pszRegistryKey != nullptr && *app->m_pszRegistryKey != '\0' ? app->m_pszRegistryKey : name;
     return ProfileFiles(QString::fromUtf8(organisation.c_str()), QString::fromUtf8(name.c_str())).front();
