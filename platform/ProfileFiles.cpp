@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <filesystem>
 #include <sys/mman.h>
@@ -106,6 +107,26 @@ std::optional<ProfileContents> ParseSettingsText(const QByteArray& text)
     return contents;
 }
 
+// Start-up reads a value at a time, each from the same few files: the text of a file is parsed
+// once, and its values are taken again while the file holds exactly the same bytes.
+struct ParsedFiles {
+    std::mutex mutex;
+    std::map<std::string, std::pair<QByteArray, ProfileContents>> byPath;
+};
+
+ParsedFiles& Parsed()
+{
+    static ParsedFiles s_parsed;
+    return s_parsed;
+}
+
+void ForgetParsed(const std::string& path)
+{
+    ParsedFiles& parsed = Parsed();
+    const std::lock_guard<std::mutex> lock(parsed.mutex);
+    parsed.byPath.erase(path);
+}
+
 // Values as they read back: an integer written comes back as its text.
 bool SameValue(const QVariant& a, const QVariant& b)
 {
@@ -182,10 +203,18 @@ ProfileRead ReadProfileFile(const std::string& path, ProfileContents* contents)
     const std::optional<QByteArray> bytes = ReadRegularFile(path, &missing);
     if (!bytes)
         return missing ? ProfileRead::Missing : ProfileRead::Failed;
-    std::optional<ProfileContents> parsed = ParseSettingsText(AsUtf8Text(*bytes));
-    if (!parsed)
+    ParsedFiles& parsed = Parsed();
+    const std::lock_guard<std::mutex> lock(parsed.mutex);
+    const auto known = parsed.byPath.find(path);
+    if (known != parsed.byPath.end() && known->second.first == *bytes) {
+        *contents = known->second.second;
+        return ProfileRead::Read;
+    }
+    std::optional<ProfileContents> fresh = ParseSettingsText(AsUtf8Text(*bytes));
+    if (!fresh)
         return ProfileRead::Failed;
-    *contents = std::move(*parsed);
+    parsed.byPath[path] = {*bytes, *fresh};
+    *contents = std::move(*fresh);
     return ProfileRead::Read;
 }
 
@@ -230,6 +259,8 @@ bool WriteProfileFile(const std::string& path, const std::function<void(QSetting
     const bool ok = created && WriteSettings(temporary, current, change, &intended) &&
                     ReadProfileFile(temporary, &written) == ProfileRead::Read && !written.damaged &&
                     SameContents(intended, written.values) && ::rename(temporary.c_str(), target.c_str()) == 0;
+    // The new file's name is used once: its parse is not kept.
+    ForgetParsed(temporary);
     if (!ok)
         ::unlink(temporary.c_str());
     return ok;
