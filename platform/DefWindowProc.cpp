@@ -13,12 +13,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCursor>
-#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -175,65 +173,20 @@ LRESULT ClassProc(Window* window, UINT message, WPARAM wParam, LPARAM lParam, bo
     return 0;
 }
 
-QIcon WindowIcon(const Window* window, bool withLarger)
+void UpdateWindowIcon(Window* window)
 {
+    if (window->widget == nullptr || !window->widget->isWindow())
+        return;
     QIcon icon;
     if (window->bigIcon != nullptr)
         icon.addPixmap(IconPixmap(window->bigIcon, 32));
     if (window->smallIcon != nullptr)
         icon.addPixmap(IconPixmap(window->smallIcon, 16));
     // The larger sizes let a scaled screen (and a task switcher) show the icon sharp.
-    if (Icon* record = LookUpIcon(window->bigIcon); withLarger && record != nullptr)
-        for (const QPixmap& pixmap : LargerIconPixmaps(*record))
+    if (const Icon* record = LookUpIcon(window->bigIcon); record != nullptr)
+        for (const QPixmap& pixmap : record->larger)
             icon.addPixmap(pixmap);
-    return icon;
-}
-
-// Decoding the icon's larger pictures costs a few milliseconds, which a window that is not shown
-// yet would spend before its first frame: such a window gets them once it is on the screen.
-class LargerIconAfterFirstFrame : public QObject {
-public:
-    LargerIconAfterFirstFrame(QWidget* widget, HWND hWnd) : QObject(widget), m_hWnd(hWnd)
-    {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The native window exists once the widget is shown; its first exposure paints and
-        // flushes the window before the queued call below runs.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            if (QWindow* native = static_cast<QWidget*>(watched)->windowHandle(); native != nullptr) {
-                watched->removeEventFilter(this);
-                native->installEventFilter(this);
-            }
-        } else if (event->type() == QEvent::Expose && !watched->isWidgetType()) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, [this] {
-                if (Window* window = Live(m_hWnd); window != nullptr && window->widget != nullptr)
-                    window->widget->setWindowIcon(WindowIcon(window, true));
-                deleteLater();
-            }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    HWND m_hWnd;
-};
-
-void UpdateWindowIcon(Window* window)
-{
-    QWidget* widget = window->widget;
-    if (widget == nullptr || !widget->isWindow())
-        return;
-    const Icon* record = LookUpIcon(window->bigIcon);
-    if (record == nullptr || record->largerPng.empty() || widget->isVisible()) {
-        widget->setWindowIcon(WindowIcon(window, true));
-        return;
-    }
-    widget->setWindowIcon(WindowIcon(window, false));
-    new LargerIconAfterFirstFrame(widget, window);
+    window->widget->setWindowIcon(icon);
 }
 
 LRESULT SysCommand(Window* window, WPARAM wParam, LPARAM lParam)

@@ -148,21 +148,6 @@ int LoadString(HINSTANCE, UINT id, LPTSTR buffer, int bufferMax)
     return static_cast<int>(count);
 }
 
-const std::vector<QPixmap>& platform::LargerIconPixmaps(Icon& icon)
-{
-    if (!icon.larger) {
-        icon.larger.emplace();
-        for (const auto& [data, size] : icon.largerPng) {
-            QPixmap pixmap;
-            // A picture that does not decode is left out; the icon keeps its other sizes.
-            if (data != nullptr && size <= static_cast<std::size_t>(INT_MAX) &&
-                pixmap.loadFromData(data, static_cast<uint>(size), "PNG"))
-                icon.larger->push_back(pixmap);
-        }
-    }
-    return *icon.larger;
-}
-
 HICON LoadIcon(HINSTANCE, LPCTSTR name)
 {
     if (!IS_INTRESOURCE(name))
@@ -177,8 +162,13 @@ HICON LoadIcon(HINSTANCE, LPCTSTR name)
     auto icon = std::make_unique<platform::Icon>();
     icon->large = PixmapOfSize(*resource, 32);
     icon->small = PixmapOfSize(*resource, 16);
-    for (const IconPngImage& png : resource->pngImages)
-        icon->largerPng.emplace_back(png.data, png.size);
+    for (const IconPngImage& png : resource->pngImages) {
+        QPixmap pixmap;
+        // A picture that does not decode is left out; the icon keeps its other sizes.
+        if (png.data != nullptr && png.size <= static_cast<std::size_t>(INT_MAX) &&
+            pixmap.loadFromData(png.data, static_cast<uint>(png.size), "PNG"))
+            icon->larger.push_back(pixmap);
+    }
     icon->shared = true;
     return shared.emplace(id, std::move(icon)).first->second.get();
 }

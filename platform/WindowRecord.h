@@ -142,16 +142,10 @@ struct Font {
 struct Icon {
     QPixmap large; // 32 × 32
     QPixmap small; // 16 × 16
-    // Further sizes for scaled screens: the resource's PNG pictures, decoded on first use
-    // (LargerIconPixmaps), since decoding them costs more than the rest of the icon.
-    std::vector<std::pair<const BYTE*, std::size_t>> largerPng;
-    std::optional<std::vector<QPixmap>> larger;
+    std::vector<QPixmap> larger; // further sizes for scaled screens, from the resource's PNG images
     std::optional<Qt::CursorShape> cursor;
     bool shared = false; // system cursors and resource icons live for the whole run
 };
-
-// The icon's larger pictures, decoded once; a picture that does not decode is left out.
-const std::vector<QPixmap>& LargerIconPixmaps(Icon& icon);
 
 struct MenuItem {
     UINT flags = 0;

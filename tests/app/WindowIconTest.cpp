@@ -1,11 +1,9 @@
 // The calculator window's icon on scaled screens: the desktop gets the larger pictures as well,
-// so that the icon is not a blurred enlargement of the 32 x 32 picture at twice the scale. They
-// come once the window is on the screen, which they would otherwise delay.
+// so that the icon is not a blurred enlargement of the 32 x 32 picture at twice the scale.
 #include "DialogFixture.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -23,8 +21,6 @@ TEST_F(DialogTest, WindowIconHasTheLargeSizes)
     RunDialog([&](CQuorvelDlg&) {
         QWidget* window = CalculatorWindow();
         ASSERT_NE(window, nullptr);
-        // The larger pictures come once the window is on the screen, as a desktop sees it.
-        (void)QTest::qWaitFor([&] { return window->windowIcon().availableSizes().size() > 2; }, 5000);
         const QIcon icon = window->windowIcon();
         const QList<QSize> sizes = icon.availableSizes();
         for (int size : {16, 32, 48, 64, 128, 256})
