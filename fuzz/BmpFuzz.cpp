@@ -2,35 +2,13 @@
 // front of the input: the first byte gives its length.
 #include "CFile.h"
 #include "GlobalMemory.h"
+#include "ScratchFile.h"
 #include "_TDIB.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-char g_scratch[] = "/tmp/quorvel-bmpfuzz-XXXXXX";
-
-// One scratch file for every input, made on first use and removed when the process ends.
-std::string ScratchPath()
-{
-    static const bool made = [] {
-        const int fd = mkstemp(g_scratch);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(g_scratch); });
-        return true;
-    }();
-    (void)made;
-    return g_scratch;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -41,14 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* bmp = data + 1 + optionLength;
     const std::size_t bmpSize = size - 1 - optionLength;
 
-    const std::string path = ScratchPath();
-    {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out == nullptr)
-            std::abort();
-        std::fwrite(bmp, 1, bmpSize, out);
-        std::fclose(out);
-    }
+    const std::string path = WriteScratchFile(bmp, bmpSize);
     const std::size_t before = platform::LiveGlobalBlocks();
     {
         CFile file;

@@ -4,6 +4,7 @@
 #include "BmpFormat.h"
 #include "GlobalMemory.h"
 #include "JpegLoader.h"
+#include "ScratchFile.h"
 #include "_TDIB.h"
 
 #include <csetjmp>
@@ -12,29 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
 
 namespace {
-
-char g_scratch[] = "/tmp/quorvel-jpegfuzz-XXXXXX";
-
-// One scratch file for every input, made on first use and removed when the process ends.
-std::string ScratchPath()
-{
-    static const bool made = [] {
-        const int fd = mkstemp(g_scratch);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(g_scratch); });
-        return true;
-    }();
-    (void)made;
-    return g_scratch;
-}
 
 // libjpeg's own decode with its default output (RGB or grey), rows top-down.
 struct Reference {
@@ -135,14 +118,7 @@ void CheckAgainstLibjpeg(const _TDIB& dib, const std::uint8_t* data, std::size_t
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = ScratchPath();
-    {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out == nullptr)
-            std::abort();
-        std::fwrite(data, 1, size, out);
-        std::fclose(out);
-    }
+    const std::string path = WriteScratchFile(data, size);
     const std::size_t before = platform::LiveGlobalBlocks();
     HGLOBAL block = LoadJpegAsDib(path.c_str());
     if (block != nullptr) {
