@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
-#include <QStringDecoder>
 
 #include <clocale>
 #include <climits>
@@ -27,13 +26,6 @@ bool ParseProfileInt(const QString& text, long long& value)
     bool ok = false;
     value = trimmed.toLongLong(&ok, 10);
     return ok && value >= INT_MIN && value <= static_cast<long long>(UINT_MAX);
-}
-
-bool IsUtf8(const char* text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(QByteArrayView(text)); // the decoder works only when its result is taken
-    return !decoder.hasError();
 }
 
 QString Key(LPCTSTR section, LPCTSTR entry)
@@ -186,7 +178,7 @@ BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
             settings.remove(QString::fromUtf8(section != nullptr ? section : ""));
         } else if (value == nullptr) {
             settings.remove(Key(section, entry));
-        } else if (IsUtf8(value)) {
+        } else if (platform::IsUtf8(value)) {
             settings.setValue(Key(section, entry), QString::fromUtf8(value));
         } else {
             // Bytes that are no UTF-8 are kept exactly, escaped by the store.

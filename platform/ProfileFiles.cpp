@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <atomic>
 #include <mutex>
@@ -21,13 +20,6 @@ namespace {
 
 // A settings file is a few kilobytes; one far beyond that is not read into memory at all.
 constexpr qint64 kMaxProfileBytes = qint64(16) << 20;
-
-bool IsUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(bytes); // the decoder works only when its result is taken
-    return !decoder.hasError();
-}
 
 // Another program may have written a line in Windows-1252; the settings library would read it
 // as UTF-8 and turn its letters into replacement characters, which the next save would keep.

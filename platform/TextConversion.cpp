@@ -37,6 +37,13 @@ QString ToQString(const char* text)
     return ToQString(std::string(text));
 }
 
+bool IsUtf8(QByteArrayView text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(text); // the decoder checks only what it is asked to decode
+    return !decoder.hasError();
+}
+
 QString ToQString(const std::string& text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -208,6 +208,8 @@ WindowKind KindFromClassName(const char* className);
 
 // Text (TextConversion.cpp): the program's 8-bit text is UTF-8; bytes that are not UTF-8 are
 // read as Windows-1252.
+// Whether 8-bit text is valid UTF-8 (the program's own encoding) rather than another code page.
+bool IsUtf8(QByteArrayView text);
 QString ToQString(const char* text);
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
