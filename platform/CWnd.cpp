@@ -22,16 +22,7 @@ const MessageMap CWnd::messageMap{&CCmdTarget::messageMap, {}};
 namespace {
 
 // A class paints itself when its message map (or a base's) handles WM_PAINT.
-bool PaintsItself(const CWnd& wnd)
-{
-    for (const MessageMap* map = wnd.GetMessageMap(); map != nullptr; map = map->base) {
-        for (const auto& entry : map->entries) {
-            if (entry.message == WM_PAINT)
-                return true;
-        }
-    }
-    return false;
-}
+bool PaintsItself(const CWnd& wnd) { return wnd.GetMessageMap()->Find(WM_PAINT, 0, 0) != nullptr; }
 
 // A standard control (edit, button, static, combo box) is a real Qt control, which draws
 // itself; WM_PAINT goes only to the windows the layer draws. When the class attached to a

@@ -47,17 +47,10 @@ void DrawClientEdge(QPainter& painter, const QRect& rect, int inset)
         frame(dark, light);
 }
 
+// Whether the class's message map (or a base's) has an entry for the message.
 bool MapHandles(const Window* window, UINT message)
 {
-    if (window->object == nullptr)
-        return false;
-    for (const MessageMap* map = window->object->GetMessageMap(); map != nullptr; map = map->base) {
-        for (const auto& entry : map->entries) {
-            if (entry.message == message)
-                return true;
-        }
-    }
-    return false;
+    return window->object != nullptr && window->object->GetMessageMap()->Find(message, 0, 0) != nullptr;
 }
 
 } // namespace

@@ -222,7 +222,6 @@ int ClientInset(const Window* window);
 QPoint ClientOrigin(const Window* window);
 
 // Messages: the dispatcher, the message being dispatched, and the queue.
-struct DispatchContext; // defined in the bridge
 LRESULT Dispatch(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Default window processing (DefWindowProc.cpp).
 LRESULT DefaultProcessing(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
