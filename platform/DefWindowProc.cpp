@@ -183,8 +183,8 @@ void UpdateWindowIcon(Window* window)
     if (window->smallIcon != nullptr)
         icon.addPixmap(IconPixmap(window->smallIcon, 16));
     // The larger sizes let a scaled screen (and a task switcher) show the icon sharp.
-    if (const Icon* record = LookUpIcon(window->bigIcon); record != nullptr)
-        for (const QPixmap& pixmap : record->larger)
+    if (Icon* record = LookUpIcon(window->bigIcon); record != nullptr)
+        for (const QPixmap& pixmap : record->larger.Pixmaps())
             icon.addPixmap(pixmap);
     window->widget->setWindowIcon(icon);
 }

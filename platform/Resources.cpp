@@ -5,6 +5,7 @@
 #include "WindowRecord.h"
 
 #include <QImage>
+#include <QPixmap>
 
 #include <climits>
 #include <cstring>
@@ -148,6 +149,34 @@ int LoadString(HINSTANCE, UINT id, LPTSTR buffer, int bufferMax)
     return static_cast<int>(count);
 }
 
+namespace platform {
+
+LargerIconPictures::LargerIconPictures(std::vector<QByteArray> pngFiles)
+{
+    if (pngFiles.empty())
+        return;
+    decoding_ = std::async(std::launch::async, [files = std::move(pngFiles)] {
+        std::vector<QImage> images;
+        for (const QByteArray& file : files) {
+            QImage image;
+            // A picture that does not decode is left out; the icon keeps its other sizes.
+            if (image.loadFromData(file, "PNG"))
+                images.push_back(std::move(image));
+        }
+        return images;
+    });
+}
+
+const std::vector<QPixmap>& LargerIconPictures::Pixmaps()
+{
+    if (decoding_.valid())
+        for (QImage& image : decoding_.get())
+            pixmaps_.push_back(QPixmap::fromImage(std::move(image)));
+    return pixmaps_;
+}
+
+} // namespace platform
+
 HICON LoadIcon(HINSTANCE, LPCTSTR name)
 {
     if (!IS_INTRESOURCE(name))
@@ -162,13 +191,12 @@ HICON LoadIcon(HINSTANCE, LPCTSTR name)
     auto icon = std::make_unique<platform::Icon>();
     icon->large = PixmapOfSize(*resource, 32);
     icon->small = PixmapOfSize(*resource, 16);
-    for (const IconPngImage& png : resource->pngImages) {
-        QPixmap pixmap;
-        // A picture that does not decode is left out; the icon keeps its other sizes.
-        if (png.data != nullptr && png.size <= static_cast<std::size_t>(INT_MAX) &&
-            pixmap.loadFromData(png.data, static_cast<uint>(png.size), "PNG"))
-            icon->larger.push_back(pixmap);
-    }
+    std::vector<QByteArray> pngFiles;
+    for (const IconPngImage& png : resource->pngImages)
+        if (png.data != nullptr && png.size <= static_cast<std::size_t>(INT_MAX))
+            pngFiles.push_back(QByteArray::fromRawData(reinterpret_cast<const char*>(png.data),
+                                                       static_cast<qsizetype>(png.size)));
+    icon->larger = platform::LargerIconPictures(std::move(pngFiles));
     icon->shared = true;
     return shared.emplace(id, std::move(icon)).first->second.get();
 }

@@ -10,7 +10,9 @@
 #include "WinGdi.h"
 #include "WinUser.h"
 
+#include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,10 +142,26 @@ struct Font {
     std::unique_ptr<CFont> ownedWrapper;
 };
 
+// The further sizes of a resource icon for scaled screens, from its PNG images. Decoding them
+// costs more than building the whole main dialog, so it runs on a thread of its own from the
+// moment the icon is loaded; the first window that shows the icon takes the pictures over, by then
+// long decoded. Pictures that do not decode are left out.
+class LargerIconPictures {
+public:
+    LargerIconPictures() = default;
+    explicit LargerIconPictures(std::vector<QByteArray> pngFiles);
+    // Waits for the decoding the first time. Only the toolkit's thread may call it.
+    const std::vector<QPixmap>& Pixmaps();
+
+private:
+    std::future<std::vector<QImage>> decoding_;
+    std::vector<QPixmap> pixmaps_;
+};
+
 struct Icon {
     QPixmap large; // 32 × 32
     QPixmap small; // 16 × 16
-    std::vector<QPixmap> larger; // further sizes for scaled screens, from the resource's PNG images
+    LargerIconPictures larger;
     std::optional<Qt::CursorShape> cursor;
     bool shared = false; // system cursors and resource icons live for the whole run
 };

@@ -1,7 +1,8 @@
 /* Preloaded into a program under measurement: notes the moment the program first puts a
  * painted frame on the X server (Qt's xcb backing store flushes through one of these two
  * calls) and writes the milliseconds since FRAME_PROBE_T0_NS (CLOCK_REALTIME, set by the
- * script just before it starts the program) to the file FRAME_PROBE_OUT. */
+ * script just before it starts the program) to the file FRAME_PROBE_OUT. With FRAME_PROBE_EXIT
+ * set, the program ends right there, so that a profiler's figures cover start-up alone. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdatomic.h>
@@ -9,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 /* The two calls' own types, declared here so that the probe needs no X development headers. */
 typedef struct xcb_connection_t xcb_connection_t;
@@ -25,6 +27,8 @@ static void NoteFirstFrame(void)
 {
     if (atomic_exchange(&g_noted, 1))
         return;
+    if (getenv("FRAME_PROBE_EXIT") != NULL)
+        _exit(0);
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const char* t0 = getenv("FRAME_PROBE_T0_NS");
