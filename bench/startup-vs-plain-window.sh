@@ -6,6 +6,9 @@
 # once the window stands. The programs start RUNS times each, alternating; the medians are
 # reported, with the calculator's ratio to the plain window (goal: within 1.05 on both).
 #   bash bench/startup-vs-plain-window.sh [build-dir]     (default: build/bench)
+# Where the time goes: run either program under `valgrind --tool=callgrind --separate-threads=yes`
+# with LD_PRELOAD=<build>/bench/libframe_probe.so and FRAME_PROBE_EXIT=1, which ends it at its
+# first frame.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-7}
