@@ -3,6 +3,12 @@
 
 #include "WinTypes.h"
 
+// Stretching modes (CDC::SetStretchBltMode): the first three drop pixels, HALFTONE blends them.
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+
 constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT {

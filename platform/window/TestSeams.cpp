@@ -3,9 +3,6 @@
 
 #ifdef QUORVEL_TEST_SEAMS
 
-#include "COleDataSource.h"
-#include "Shell.h"
-
 namespace platform::seams {
 
 std::function<int(const MessageBoxCall&)>& MessageBoxHandler()

@@ -1,5 +1,5 @@
 #include "CDC.h"
-#include "DeviceContext.h"
+#include "WinGdi.h"
 #include "GlobalMemory.h"
 #include "PaintDib.h"
 #include "_TDIB.h"

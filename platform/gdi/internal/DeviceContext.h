@@ -2,7 +2,7 @@
 // Win32 keeps per context. Only the layer includes this header.
 #pragma once
 
-#include "WinTypes.h"
+#include "WinGdi.h"
 
 #include <QFont>
 #include <QImage>
@@ -12,11 +12,6 @@
 #include <vector>
 
 class CFont;
-
-constexpr int BLACKONWHITE = 1;
-constexpr int WHITEONBLACK = 2;
-constexpr int COLORONCOLOR = 3;
-constexpr int HALFTONE = 4;
 
 namespace platform {
 
