@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up of `quorvel` beside the same main window written plainly on Qt Widgets (same controls,
-# texts, sizes, start-up picture, banner list and settings traffic, no window layer) and beside a
+# texts, sizes, start-up picture, window icon, banner list and settings traffic, no window layer) and beside a
 # bare Qt dialog with one label, in one run on one virtual X server (xcb platform): the time from
 # start to the first painted frame reaching the X server, and the peak resident memory (VmHWM)
 # once the window stands. The programs start RUNS times each, alternating; the medians are

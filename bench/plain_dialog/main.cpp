@@ -1,6 +1,6 @@
 // The calculator's main window written plainly on Qt Widgets, as the yardstick for what the
 // window layer costs at start-up: the same controls, texts, positions and sizes, the same
-// start-up picture, banner list and settings traffic, and none of the layer.
+// start-up picture, window icon, banner list and settings traffic, and none of the layer.
 //   bench_plain_dialog PROGRAM_DIR     (the directory that holds the program's files)
 #include <QApplication>
 #include <QCheckBox>
@@ -135,11 +135,13 @@ public:
         Link(this, u, QRect(186, 324, 58, 9), QStringLiteral("vornhag.example"),
              QStringLiteral("http://vornhag.example/"), QStringLiteral("Vornhag Gmbh"));
 
-        // The icon and the banner area with its start-up picture.
-        QPixmap icon(32, 32);
-        icon.fill(Qt::darkGreen);
-        setWindowIcon(QIcon(icon));
-        Place(this, u, 7, 7, 20, 20, new QLabel)->setPixmap(icon);
+        // The icon, in the sizes the calculator gives its window, and the banner area with its
+        // start-up picture.
+        QIcon icon;
+        for (int size : {16, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        setWindowIcon(icon);
+        Place(this, u, 7, 7, 20, 20, new QLabel)->setPixmap(icon.pixmap(32));
         auto* banner = Place(this, u, 7, 36, 60, 256, new QLabel);
         banner->resize(83, 554);
         banner->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
