@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <climits>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -193,7 +193,7 @@ HICON LoadIcon(HINSTANCE, LPCTSTR name)
     icon->small = PixmapOfSize(*resource, 16);
     std::vector<QByteArray> pngFiles;
     for (const IconPngImage& png : resource->pngImages)
-        if (png.data != nullptr && png.size <= static_cast<std::size_t>(INT_MAX))
+        if (png.data != nullptr && png.size <= static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()))
             pngFiles.push_back(QByteArray::fromRawData(reinterpret_cast<const char*>(png.data),
                                                        static_cast<qsizetype>(png.size)));
     icon->larger = platform::LargerIconPictures(std::move(pngFiles));
