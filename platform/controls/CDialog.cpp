@@ -61,7 +61,12 @@ void BaseUnits(const QFont& font, int& x, int& y)
 
 Qt::WindowFlags DialogFlags(DWORD style, bool hasOwner)
 {
-    Qt::WindowFlags flags = (hasOwner ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    const Qt::WindowFlags type = hasOwner ? Qt::Dialog : Qt::Window;
+    // The layer draws the title bar itself where the toolkit's would offer too much. Alone: the
+    // toolkit takes any button hint as a request for a frame.
+    if (platform::TakesLayerCaption(style))
+        return type | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if ((style & WS_SYSMENU) != 0)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((style & WS_MINIMIZEBOX) != 0)
@@ -132,8 +137,10 @@ BOOL CDialog::BuildFromTemplate(CWnd* owner)
     widget->setWindowFlags(DialogFlags(templ->style, owner != nullptr));
     widget->setWindowTitle(platform::ToQString(templ->caption));
     widget->setFont(font);
+    if (platform::TakesLayerCaption(templ->style))
+        platform::AttachCaption(hWnd);
     // The dialog has a fixed size: it can be minimised, not resized or maximised.
-    widget->setFixedSize(client.size());
+    widget->setFixedSize(client.size().grownBy(hWnd->nonClient));
     QPoint position = client.topLeft();
     if (owner != nullptr && owner->m_hWnd != nullptr && owner->m_hWnd->widget != nullptr)
         position = owner->m_hWnd->widget->mapToGlobal(position);

@@ -77,7 +77,7 @@ QList<QWidget*> ShownChildren(const QWidget* widget)
     QList<QWidget*> shown;
     for (QObject* child : widget->children()) {
         auto* childWidget = qobject_cast<QWidget*>(child);
-        if (childWidget != nullptr && !childWidget->isWindow() && !childWidget->isHidden())
+        if (childWidget != nullptr && !childWidget->isWindow() && !childWidget->isHidden() && !IsWindowEdge(childWidget))
             shown.append(childWidget);
     }
     return shown;
@@ -113,6 +113,8 @@ public:
     {
         Window* window = SelfDrawn();
         if (window == nullptr) {
+            if (IsCaption(widget()))
+                return QAccessible::TitleBar;
             const Window* record = FromWidget(widget());
             return record != nullptr && record->kind == WindowKind::Dialog ? QAccessible::Dialog : QAccessibleWidget::role();
         }

@@ -47,8 +47,7 @@ QRect ClientRectOf(const Window* window)
 {
     if (window == nullptr || window->widget == nullptr)
         return {};
-    const int inset = platform::ClientInset(window);
-    return QRect(QPoint(), window->widget->size() - QSize(2 * inset, 2 * inset));
+    return QRect(QPoint(), platform::ClientSize(window));
 }
 
 // The toolkit disables a widget's child windows with it, but a disabled window's owned windows

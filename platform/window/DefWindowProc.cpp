@@ -131,8 +131,7 @@ void PaintWindowText(Window* window, int flags)
     QPainter* painter = PainterFor(window);
     if (painter == nullptr || window->widget == nullptr)
         return;
-    const int inset = ClientInset(window);
-    const QRect client(QPoint(), window->widget->size() - QSize(2 * inset, 2 * inset));
+    const QRect client(QPoint(), ClientSize(window));
     painter->save();
     painter->setFont(WindowFont(window));
     const bool enabled = (window->style & WS_DISABLED) == 0;
@@ -243,9 +242,7 @@ LRESULT DefaultProcessing(Window* window, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND:
         if (layerDrawn) {
             if (QPainter* painter = PainterFor(window)) {
-                const int inset = ClientInset(window);
-                painter->fillRect(QRect(QPoint(), window->widget->size() - QSize(2 * inset, 2 * inset)),
-                                  ToQColor(GetSysColor(COLOR_BTNFACE)));
+                painter->fillRect(QRect(QPoint(), ClientSize(window)), ToQColor(GetSysColor(COLOR_BTNFACE)));
             }
         }
         return TRUE;

@@ -69,7 +69,7 @@ bool TranslatePaint(Window* window, QWidget* widget)
     if (layerDrawn && inset > 0)
         DrawClientEdge(painter, widget->rect(), inset);
     painter.translate(ClientOrigin(window));
-    painter.setClipRect(QRect(QPoint(), widget->size() - QSize(2 * inset, 2 * inset)));
+    painter.setClipRect(QRect(QPoint(), ClientSize(window)));
     window->painter = &painter;
     window->inPaint = true;
     PaintState& state = State();

@@ -73,6 +73,9 @@ struct Window {
     // Moved or sized by the program (SetWindowPos): a dialog placed by its initialisation is
     // not centred afterwards.
     bool positioned = false;
+    // The frame the layer draws around the client area of a top-level window, its title bar
+    // above (Caption.cpp); none where the window system draws it.
+    QMargins nonClient;
     // Painting: the painter of the current paint event (made on demand) and its client origin.
     QPainter* painter = nullptr;
     bool inPaint = false;
@@ -152,9 +155,21 @@ void DestroyWindowRecord(HWND hWnd);
 
 
 // Client area (ClientArea.cpp): a self-drawn window with WS_EX_CLIENTEDGE has a 2-pixel sunken
-// edge outside it.
+// edge outside it; a top-level window with a title bar the layer draws has that frame around it.
 int ClientInset(const Window* window);
 QPoint ClientOrigin(const Window* window);
+QSize ClientSize(const Window* window);
+// The title bar the layer draws (Caption.cpp) where the desktop leaves it to the program and
+// the toolkit's own would offer what the window does not (a maximise button on a window of fixed
+// size). TakesLayerCaption tells from a top-level window's style, before its widget is shown,
+// whether it gets one; AttachCaption gives it one and sets its nonClient margins, before the
+// window has children.
+bool LayerDrawsCaptions();
+bool TakesLayerCaption(DWORD style);
+void AttachCaption(Window* window);
+// The title bar, and the frame's other edges (lines that a screen reader need not know of).
+bool IsCaption(const QObject* object);
+bool IsWindowEdge(const QObject* object);
 
 // Messages: the dispatcher, the message being dispatched, and the queue.
 LRESULT Dispatch(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
