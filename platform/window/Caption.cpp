@@ -3,7 +3,8 @@
 // decorations (weston, GNOME). The toolkit's own title bar there offers a maximise button for
 // every window, which a window that cannot be resized must not; this one offers what the
 // window's style asks for: its icon with the system menu, its caption, minimise and close.
-// The bar is the window's non-client area: the client area starts below it (ClientArea.cpp).
+// The bar and a thin edge round the rest are the window's non-client area: the client area
+// lies inside them (ClientArea.cpp).
 #include "WindowRecord.h"
 
 #include "WinUser.h"
@@ -52,15 +53,11 @@ bool CompositorDecorates()
     return !answered || offered;
 }
 
-bool DecidedByEnvironment(bool& drawsCaptions)
+// The user's own choices for the toolkit's title bars stand: none at all, or a named one.
+bool UserChoseToolkitTitleBars()
 {
-    // The user's own choices for the toolkit's title bars stand: none at all, or a named one.
-    if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0 ||
-        !qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION")) {
-        drawsCaptions = false;
-        return true;
-    }
-    return false;
+    return qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0 ||
+           !qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION");
 }
 
 enum class CaptionButtonKind { Minimize, Close };
@@ -263,12 +260,9 @@ private:
 
 bool LayerDrawsCaptions()
 {
-    static const bool draws = [] {
-        bool byEnvironment = false;
-        if (DecidedByEnvironment(byEnvironment))
-            return byEnvironment;
-        return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !CompositorDecorates();
-    }();
+    static const bool draws = !UserChoseToolkitTitleBars() &&
+                              QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+                              !CompositorDecorates();
     return draws;
 }
 
