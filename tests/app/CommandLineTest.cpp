@@ -166,8 +166,24 @@ TEST(CommandLineTest, WithoutAHomeTheProgramRunsAndWritesNoSettings)
     if (std::filesystem::exists(rootStore))
         GTEST_SKIP() << rootStore << " exists already";
     const std::filesystem::path system = std::filesystem::path(std::getenv("HOME")) / "quorvel-cli-system";
+    // Ended once it is up, whatever the machine's load: from the moment it catches TERM, TERM
+    // closes it as its close box does. Up to then TERM would kill it, which this test is not about.
+    const char* const endOnceUp = R"(
+        "$1" & pid=$!
+        tries=0
+        while [ $tries -lt 600 ]; do
+            mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$pid/status 2>/dev/null)
+            [ -n "$mask" ] || break
+            low=${mask#"${mask%????}"}
+            [ $((0x$low & 0x4000)) -ne 0 ] && break
+            tries=$((tries + 1))
+            sleep 0.05
+        done
+        sleep 1
+        kill -TERM $pid 2>/dev/null
+        wait $pid)";
     const std::string env = "env -u HOME -u XDG_CONFIG_HOME QT_QPA_PLATFORM=offscreen XDG_CONFIG_DIRS=" +
-                            Quoted(system.string()) + " timeout --preserve-status -s TERM 2 ";
+                            Quoted(system.string()) + " sh -c " + Quoted(endOnceUp) + " sh ";
     const ProgramRun run = RunProgram("", env.c_str());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(std::filesystem::exists(rootStore));
