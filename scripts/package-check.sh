@@ -41,14 +41,21 @@ stage() {
   [ -z "$1" ] || echo "== $1"
 }
 
+# A failed build: what the failing tests printed (ctest prints it where they fail, long before
+# the end), then the end of the log.
+show_failure() {
+  grep -A 60 -E '\*\*\*(Failed|Timeout|Exception)' "$1" | head -n 300 || true
+  tail -n 100 "$1"
+}
+
 stage "build with the test suite"
-bash "$here/scripts/build-deb.sh" "$build" >"$work/build.log" 2>&1 || { tail -n 200 "$work/build.log"; exit 1; }
+bash "$here/scripts/build-deb.sh" "$build" >"$work/build.log" 2>&1 || { show_failure "$work/build.log"; exit 1; }
 deb=$(tail -n 1 "$work/build.log")
 grep -E '^(100% tests passed|[0-9]+% tests passed)' "$work/build.log" || true
 stage "build again without the test suite, in $again"
 DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES="nocheck ${DEB_BUILD_PROFILES:-}" \
   bash "$here/scripts/build-deb.sh" "$again" >"$work/build-again.log" 2>&1 ||
-  { tail -n 200 "$work/build-again.log"; exit 1; }
+  { show_failure "$work/build-again.log"; exit 1; }
 deb_again=$(tail -n 1 "$work/build-again.log")
 changes=${deb%.deb}.changes
 for package in "$deb" "${deb/quorvel_/quorvel-dbgsym_}"; do
