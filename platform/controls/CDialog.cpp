@@ -59,12 +59,12 @@ void BaseUnits(const QFont& font, int& x, int& y)
     y = std::max(1, metrics.height());
 }
 
-Qt::WindowFlags DialogFlags(DWORD style, bool hasOwner)
+// ownCaption: the layer draws the title bar itself, where the toolkit's would offer too much.
+Qt::WindowFlags DialogFlags(DWORD style, bool hasOwner, bool ownCaption)
 {
     const Qt::WindowFlags type = hasOwner ? Qt::Dialog : Qt::Window;
-    // The layer draws the title bar itself where the toolkit's would offer too much. Alone: the
-    // toolkit takes any button hint as a request for a frame.
-    if (platform::TakesLayerCaption(style))
+    // Alone: the toolkit takes any button hint as a request for a frame.
+    if (ownCaption)
         return type | Qt::FramelessWindowHint;
     Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if ((style & WS_SYSMENU) != 0)
@@ -134,10 +134,11 @@ BOOL CDialog::BuildFromTemplate(CWnd* owner)
     hWnd->font = dialog->font->m_hObject;
 
     QWidget* widget = hWnd->widget;
-    widget->setWindowFlags(DialogFlags(templ->style, owner != nullptr));
+    const bool ownCaption = platform::TakesLayerCaption(templ->style);
+    widget->setWindowFlags(DialogFlags(templ->style, owner != nullptr, ownCaption));
     widget->setWindowTitle(platform::ToQString(templ->caption));
     widget->setFont(font);
-    if (platform::TakesLayerCaption(templ->style))
+    if (ownCaption)
         platform::AttachCaption(hWnd);
     // The dialog has a fixed size: it can be minimised, not resized or maximised.
     widget->setFixedSize(client.size().grownBy(hWnd->nonClient));

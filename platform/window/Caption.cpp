@@ -256,8 +256,7 @@ private:
     QWidget* m_edges[3] = {};
 };
 
-} // namespace
-
+// Whether this desktop leaves title bars to the program; asked once.
 bool LayerDrawsCaptions()
 {
     static const bool draws = !UserChoseToolkitTitleBars() &&
@@ -265,6 +264,8 @@ bool LayerDrawsCaptions()
                               !CompositorDecorates();
     return draws;
 }
+
+} // namespace
 
 bool TakesLayerCaption(DWORD style)
 {

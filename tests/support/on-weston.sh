@@ -4,6 +4,11 @@
 # The compositor leaves title bars to its clients, as GNOME's does.
 #   on-weston.sh PROGRAM [ARGS...]
 set -u
+# Listing a program's tests needs no compositor (nor weston installed, as in a package build
+# that runs only the tests without display).
+case " $* " in
+*" --gtest_list_tests "*) exec "$@" ;;
+esac
 work=$(mktemp -d)
 weston_pid=
 cleanup() {

@@ -164,7 +164,6 @@ QSize ClientSize(const Window* window);
 // size). TakesLayerCaption tells from a top-level window's style, before its widget is shown,
 // whether it gets one; AttachCaption gives it one and sets its nonClient margins, before the
 // window has children.
-bool LayerDrawsCaptions();
 bool TakesLayerCaption(DWORD style);
 void AttachCaption(Window* window);
 // The title bar, and the frame's other edges (lines that a screen reader need not know of).
