@@ -38,12 +38,25 @@ def states(node):
     return {pyatspi.stateToString(s) for s in node.getState().getStates()}
 
 
-def find_app(pid, seconds=20):
+def wait_for_registry(seconds=20):
+    # The program registers with the accessibility registry once, as it starts: the registry
+    # must answer before that, or the program is never listed.
     until = time.time() + seconds
     while time.time() < until:
+        try:
+            pyatspi.Registry.getDesktop(0).childCount
+            return True
+        except Exception:
+            time.sleep(0.2)
+    return False
+
+
+def find_app(run, seconds=40):
+    until = time.time() + seconds
+    while time.time() < until and run.poll() is None:
         for app in pyatspi.Registry.getDesktop(0):
             try:
-                if app is not None and app.get_process_id() == pid and app.childCount > 0:
+                if app is not None and app.get_process_id() == run.pid and app.childCount > 0:
                     return app
             except Exception:
                 pass
@@ -70,11 +83,17 @@ try:
     for d in ("config", "xdg", "home"):
         os.makedirs(os.path.join(work, d))
     os.makedirs(os.path.join(work, "runtime"), mode=0o700)
-    time.sleep(0.5)
-    run = subprocess.Popen([os.path.join(folder, "quorvel")], env=env, stderr=subprocess.DEVNULL)
-    app = find_app(run.pid)
+    if not wait_for_registry():
+        print("FAIL: the accessibility registry did not answer")
+        sys.exit(1)
+    errors = open(os.path.join(work, "stderr.log"), "w+")
+    run = subprocess.Popen([os.path.join(folder, "quorvel")], env=env, stderr=errors)
+    app = find_app(run)
     if app is None:
-        print("FAIL: the program never appeared on the accessibility bus")
+        print("FAIL: the program never appeared on the accessibility bus (%s)" %
+              ("still running" if run.poll() is None else "ended with %s" % run.returncode))
+        errors.seek(0)
+        print(errors.read()[-3000:])
         sys.exit(1)
     time.sleep(1)
     nodes = walk(app, [])
